@@ -1,0 +1,58 @@
+// Reading an input file item by item. Items are separated by commas and line
+// ends; blanks around them go; an item that begins with a double quote runs
+// to the next double quote. Both the station list and the preset file are
+// read this way, never line by line.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/byte_io.h"
+#include "platform/files.h"
+
+namespace ravo {
+
+class ItemReader {
+ public:
+  // Reads `source`; `file_number` names the file in failure locations.
+  ItemReader(std::unique_ptr<ByteSource> source, int file_number);
+
+  // Whether the file is at its end of data: no byte left, or the next byte
+  // is the end-of-file mark (26). Consumes nothing; once true, stays true.
+  bool AtEnd();
+
+  // Reads the next item into `item`. Fails with "Input past end of file"
+  // when only spaces are left before the end of data, and with "Illegal
+  // function call" for an item longer than MaxTextLength.
+  void ReadItem(std::string& item);
+
+  void Close() { source_->Close(); }
+  const ByteSource& Source() const { return *source_; }
+
+ private:
+  // Makes the next byte available; false at the end of data.
+  bool More();
+  void ReadQuoted(std::string& item);
+  void ReadUnquoted(std::string& item);
+  void ReadQuotedAfterBlanks(std::string& item);
+  void SkipRestOfItem();
+  void ConsumeLineFeed();
+  void Append(std::string& item, const char* bytes, std::size_t count);
+
+  std::unique_ptr<ByteSource> source_;
+  int file_number_;
+  std::array<char, BlockSize> buffer_;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool ended_ = false;
+  // Trailing spaces of the current unquoted item were dropped to keep it
+  // within MaxTextLength; any further character makes it too long.
+  bool spaces_dropped_ = false;
+};
+
+// Opens an existing file for reading by its name, used unchanged. Names
+// with wildcard, control or reserved characters fail with "Bad file name".
+ItemReader OpenForReading(Files& files, const std::string& name, int file_number);
+
+}  // namespace ravo

@@ -1,0 +1,36 @@
+// Assembling one station record from the items of the station list.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "input/item_reader.h"
+
+namespace ravo {
+
+// A record is complete as soon as it is this long.
+inline constexpr std::size_t MinRecordLength = 280;
+// The frequency key: the first characters of a record, the frequency
+// right-aligned with its decimal point in position 6, as in " 9500.0".
+inline constexpr std::size_t FrequencyKeyLength = 7;
+inline constexpr std::size_t FrequencyPointPosition = 6;
+
+// One assembled record: at least MinRecordLength characters, no double
+// quote and no backslash.
+using StationRecord = std::string;
+
+// Reads the next record into `record`: the first item with its frequency
+// aligned on the decimal point, then further items, each after one space,
+// until the record is MinRecordLength long; then every double quote becomes
+// an apostrophe and every backslash a hyphen. The caller has made sure the
+// list is not at its end. Fails when the list ends first ("Input past end of
+// file") or the record grows past MaxTextLength ("Illegal function call").
+void AssembleStationRecord(ItemReader& list, StationRecord& record);
+
+// The spaces put in front of a first item so that its first full stop
+// within the first five characters stands at FrequencyPointPosition; 0 when
+// there is none.
+std::size_t AlignmentSpaces(std::string_view first_item);
+
+}  // namespace ravo

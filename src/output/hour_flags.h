@@ -1,0 +1,22 @@
+// The 25 hour-of-day flags of a schedule entry, from its graphic of the day.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace ravo {
+
+// The graphic: two characters for each of the 24 hours.
+inline constexpr std::size_t HourGraphicLength = 48;
+inline constexpr std::size_t HourFlagCount = 25;
+
+// "0" or "1" for HR 00 to HR 23, and HR 24, which repeats HR 00.
+using HourFlags = std::array<char, HourFlagCount>;
+
+// An hour's flag is '0' when both characters of its cell are blank (space,
+// '.' or '!', in any mix) and '1' when at least one is a mark: any other
+// byte. `graphic` holds HourGraphicLength characters.
+HourFlags DeriveHourFlags(std::string_view graphic);
+
+}  // namespace ravo

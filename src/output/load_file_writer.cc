@@ -1,0 +1,73 @@
+#include "output/load_file_writer.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace ravo {
+
+LoadFileWriter::LoadFileWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
+
+void LoadFileWriter::Append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t count = std::min(bytes.size(), buffer_.size() - filled_);
+    std::memcpy(buffer_.data() + filled_, bytes.data(), count);
+    filled_ += count;
+    bytes.remove_prefix(count);
+    if (filled_ == buffer_.size()) Flush();
+  }
+}
+
+void LoadFileWriter::Flush() {
+  std::size_t count = filled_;
+  filled_ = 0;
+  if (count == 0 || !sink_) return;
+  try {
+    sink_->Write({buffer_.data(), count});
+  } catch (const Failure&) {
+    auto sink = std::move(sink_);
+    try {
+      sink->Close();
+    } catch (const Failure&) {
+      // The write's own failure is the one to report.
+    }
+    throw;
+  }
+}
+
+void LoadFileWriter::WriteLine(std::string_view text) {
+  Append(text);
+  Append("\r\n");
+}
+
+void LoadFileWriter::Close() {
+  if (!sink_) return;
+  Flush();
+  auto sink = std::move(sink_);
+  sink->Close();
+}
+
+LoadFileWriter OpenLoadFile(Files& files, const ItemReader& station_list) {
+  const std::string name(LoadFileName);
+  if (files.IsSameFile(name, station_list.Source()))
+    Fail(Message::FileAlreadyOpen, site::SameLoadFile);
+  return LoadFileWriter(files.CreateForWriting(name));
+}
+
+void WriteHeaderRow(LoadFileWriter& writer) {
+  static constexpr std::string_view Lines[] = {
+      R"("FREQ","STATION","UTC","DAYS","LANGUAGE","GRAPHIC","TARGET","LOCATION",\)",
+      R"("POWER","AZI","REMARKS","STATUS","MOD","NA","CA","SA","EU","AF","ME","A\)",
+      R"(S","AU","PA","CIRAF","ADM","COUNTRY","LONGI","LATI","REGION","STN"\)",
+      R"(,"P","PROGRAMME","PRESET","PAGE","HR 00","HR 01","HR 02","HR 03","HR 04\)",
+      R"(","HR 05","HR 06","HR 07","HR 08","HR 09","HR 10","HR 11","HR 12","HR 1\)",
+      R"(3","HR 14","HR 15","HR 16","HR 17","HR 18","HR 19","HR 20","HR 21","HR \)",
+      R"(22","HR 23","HR 24","METER BAND","QSL")",
+  };
+  for (auto line : Lines) writer.WriteLine(line);
+}
+
+void CloseLoadFile(LoadFileWriter& writer) { writer.Close(); }
+
+}  // namespace ravo

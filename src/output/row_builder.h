@@ -1,0 +1,18 @@
+// One station record becomes one load-file row: 60 quoted values in 8
+// physical lines whose breaks fall at fixed places, partly inside values.
+#pragma once
+
+#include "input/station_record.h"
+#include "output/load_file_writer.h"
+#include "run/preset_table.h"
+
+namespace ravo {
+
+// Cuts the 31 values of the record's fixed columns, adds PRESET and PAGE
+// from `presets`, the 25 hour flags, the meter band and QSL "0", and writes
+// the row's 8 lines through `writer`, each line built whole before it is
+// written.
+void ConvertRecord(const StationRecord& record, const PresetTable& presets,
+                   LoadFileWriter& writer);
+
+}  // namespace ravo

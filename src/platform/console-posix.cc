@@ -1,0 +1,208 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/line_editor.h"
+#include "platform/terminal-posix.h"
+
+namespace ravo {
+namespace {
+
+constexpr std::string_view LineEnd = "\r\n";
+
+// Writes all of `bytes` to `fd`; false when the other side is gone.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+struct TerminalSize {
+  std::size_t rows = 25;
+  std::size_t columns = ScreenWidth;
+};
+
+TerminalSize SizeOf(int fd) {
+  TerminalSize size;
+  struct winsize window {};
+  if (ioctl(fd, TIOCGWINSZ, &window) == 0) {
+    if (window.ws_row > 0) size.rows = window.ws_row;
+    if (window.ws_col > 0) size.columns = window.ws_col;
+  }
+  return size;
+}
+
+class PosixConsole final : public Console {
+ public:
+  PosixConsole() {
+    // A pipe whose reader has gone makes write() fail instead of ending the
+    // process, so the run can still close its files.
+    signal(SIGPIPE, SIG_IGN);
+    input_is_terminal_ = isatty(STDIN_FILENO) == 1;
+    output_is_terminal_ = isatty(STDOUT_FILENO) == 1;
+    if (input_is_terminal_) SaveTerminal(STDIN_FILENO);
+  }
+
+  void ClearScreen() override {
+    // The screen is cleared on the terminal itself; a redirected standard
+    // output gets nothing of it.
+    int fd = output_is_terminal_ ? STDOUT_FILENO : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    TerminalSize size = SizeOf(fd);
+    std::string clear;
+    if (size.rows > 1) {
+      // Clear from the top-left corner to the end of the line above the
+      // bottom one.
+      clear = "\x1b[" + std::to_string(size.rows - 1) + ";" + std::to_string(size.columns) +
+              "H\x1b[1J";
+    }
+    clear += "\x1b[H";
+    WriteAll(fd, clear);
+    if (fd != STDOUT_FILENO) close(fd);
+    column_ = 0;
+  }
+
+  void Write(std::string_view text) override {
+    if (column_ > 0 && text.size() > ScreenWidth - column_) EndLine();
+    Put(text);
+    column_ = (column_ + text.size()) % ScreenWidth;
+  }
+
+  void EndLine() override {
+    Put(LineEnd);
+    column_ = 0;
+  }
+
+  ReplyStatus ReadLine(std::string& line) override {
+    return input_is_terminal_ ? ReadEditedLine(line) : ReadRedirectedLine(line);
+  }
+
+  bool IsInteractive() override { return input_is_terminal_ && output_is_terminal_; }
+
+  void WaitForKey() override {
+    if (!input_is_terminal_) return;
+    RawMode raw;
+    struct timespec pause {0, 500'000'000};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    char key;
+    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  void Put(std::string_view bytes) {
+    if (!WriteAll(STDOUT_FILENO, bytes)) throw ConsoleLost{};
+  }
+
+  // A byte of redirected standard input, or -1 at its end.
+  int NextInputByte() {
+    if (input_position_ == input_filled_) {
+      ssize_t n;
+      do {
+        n = read(STDIN_FILENO, input_.data(), input_.size());
+      } while (n < 0 && errno == EINTR);
+      if (n <= 0) return -1;
+      input_position_ = 0;
+      input_filled_ = static_cast<std::size_t>(n);
+    }
+    return static_cast<unsigned char>(input_[input_position_++]);
+  }
+
+  // Redirected input: CR, CR LF or LF ends the line; a tab becomes spaces
+  // up to the next multiple of 8; characters past the limit are dropped.
+  // Nothing is echoed; the line end is.
+  ReplyStatus ReadRedirectedLine(std::string& line) {
+    line.clear();
+    for (;;) {
+      int c = NextInputByte();
+      if (c < 0) return ReplyStatus::EndOfInput;
+      if (lf_belongs_to_cr_) {
+        lf_belongs_to_cr_ = false;
+        if (c == '\n') continue;
+      }
+      if (c == '\r') {
+        lf_belongs_to_cr_ = true;
+        break;
+      }
+      if (c == '\n') break;
+      if (c == '\t') {
+        std::size_t stop = std::min((line.size() / 8 + 1) * 8, MaxReplyLength);
+        line.resize(std::max(line.size(), stop), ' ');
+      } else if (line.size() < MaxReplyLength) {
+        line.push_back(static_cast<char>(c));
+      }
+    }
+    EndLine();
+    return ReplyStatus::Line;
+  }
+
+  // Terminal input: the line is edited in raw mode and echoed where the
+  // user looks, the terminal.
+  ReplyStatus ReadEditedLine(std::string& line) {
+    int echo = output_is_terminal_ ? STDOUT_FILENO : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (echo < 0) echo = STDIN_FILENO;
+    LineEditor editor(output_is_terminal_ ? column_ : 0, SizeOf(echo).columns);
+    LineEditor::Result result = LineEditor::Result::More;
+    {
+      RawMode raw;
+      std::string screen;
+      while (result == LineEditor::Result::More) {
+        unsigned char key;
+        ssize_t n = read(STDIN_FILENO, &key, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        screen.clear();
+        result = editor.Feed(key, screen);
+        if (!screen.empty() && !WriteAll(echo, screen)) break;
+      }
+    }
+    if (echo != STDOUT_FILENO && echo != STDIN_FILENO) close(echo);
+    line = editor.line();
+    switch (result) {
+      case LineEditor::Result::Done:
+        if (output_is_terminal_) {
+          column_ = 0;
+        } else {
+          EndLine();
+        }
+        return ReplyStatus::Line;
+      case LineEditor::Result::Break:
+        if (output_is_terminal_) column_ = editor.Column();
+        return ReplyStatus::Break;
+      case LineEditor::Result::More:
+        break;
+    }
+    return ReplyStatus::EndOfInput;
+  }
+
+  bool input_is_terminal_ = false;
+  bool output_is_terminal_ = false;
+  std::size_t column_ = 0;
+  std::array<char, 512> input_;
+  std::size_t input_position_ = 0;
+  std::size_t input_filled_ = 0;
+  bool lf_belongs_to_cr_ = false;
+};
+
+}  // namespace
+
+Console& SystemConsole() {
+  static PosixConsole console;
+  return console;
+}
+
+}  // namespace ravo

@@ -1,0 +1,156 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+
+namespace ravo {
+namespace {
+
+// Whether the directory part of `name` exists, to tell a missing file from
+// a missing directory.
+bool DirectoryExists(const std::string& name) {
+  auto slash = name.rfind('/');
+  if (slash == std::string::npos) return true;
+  std::string directory = slash == 0 ? "/" : name.substr(0, slash);
+  struct stat info;
+  return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+Message OpenReason(int error, const std::string& name) {
+  switch (error) {
+    case ENOENT:
+      return DirectoryExists(name) ? Message::FileNotFound : Message::PathNotFound;
+    case ENOTDIR:
+      return Message::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+    case ENOSPC:  // no room in the directory for a new entry
+    case EDQUOT:
+      return Message::TooManyFiles;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return Message::BadFileName;
+    case ETXTBSY:
+    case EBUSY:
+    case EAGAIN:
+      return Message::PermissionDenied;
+    default:
+      return Message::PathFileAccessError;
+  }
+}
+
+Message TransferReason(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return Message::DiskFull;
+    case EAGAIN:
+    case EBUSY:
+      return Message::PermissionDenied;
+    default:
+      return Message::PathFileAccessError;
+  }
+}
+
+class PosixSource final : public ByteSource {
+ public:
+  PosixSource(int fd, FileId id, int file_number)
+      : fd_(fd), id_(id), file_number_(file_number) {}
+  ~PosixSource() override { Close(); }
+
+  std::size_t Read(std::span<char> buffer) override {
+    if (fd_ < 0) return 0;
+    for (;;) {
+      ssize_t n = read(fd_, buffer.data(), buffer.size());
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno == EINTR) continue;
+      Fail(TransferReason(errno), ForFile(site::ReadInput, file_number_));
+    }
+  }
+
+  void Close() override {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+  std::optional<FileId> Id() const override { return id_; }
+
+ private:
+  int fd_;
+  FileId id_;
+  int file_number_;
+};
+
+class PosixSink final : public ByteSink {
+ public:
+  explicit PosixSink(int fd) : fd_(fd) {}
+  ~PosixSink() override { Close(); }
+
+  void Write(std::span<const char> bytes) override {
+    while (!bytes.empty()) {
+      ssize_t n = write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) Fail(n == 0 ? Message::DiskFull : TransferReason(errno), site::WriteLoadFile);
+      bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+  }
+
+  void Close() override {
+    if (fd_ >= 0) {
+      int fd = fd_;
+      fd_ = -1;
+      if (close(fd) != 0 && errno != EINTR) Fail(TransferReason(errno), site::CloseLoadFile);
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixFiles final : public Files {
+ public:
+  std::unique_ptr<ByteSource> OpenForReading(const std::string& name,
+                                             int file_number) override {
+    Location where = ForFile(site::OpenInput, file_number);
+    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail(OpenReason(errno, name), where);
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+      close(fd);
+      Fail(Message::PathFileAccessError, where);
+    }
+    return std::make_unique<PosixSource>(
+        fd, FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+        file_number);
+  }
+
+  bool IsSameFile(const std::string& name, const ByteSource& open) override {
+    auto id = open.Id();
+    struct stat info;
+    if (!id || stat(name.c_str(), &info) != 0) return false;
+    return *id == FileId{static_cast<std::uint64_t>(info.st_dev),
+                         static_cast<std::uint64_t>(info.st_ino)};
+  }
+
+  std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A file that is created is missing only when its directory is.
+    if (fd < 0) Fail(errno == ENOENT ? Message::PathNotFound : OpenReason(errno, name), site::OpenLoadFile);
+    return std::make_unique<PosixSink>(fd);
+  }
+};
+
+}  // namespace
+
+Files& SystemFiles() {
+  static PosixFiles files;
+  return files;
+}
+
+}  // namespace ravo

@@ -1,0 +1,29 @@
+// Opening the files of a run. The system's files come from SystemFiles();
+// tests give files from memory.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/byte_io.h"
+
+namespace ravo {
+
+class Files {
+ public:
+  virtual ~Files() = default;
+  // Opens an existing file read-only. `file_number` goes into the locations
+  // of its failures. Throws Failure with the operating system's reason.
+  virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& name,
+                                                     int file_number) = 0;
+  // Whether `name` is the file that `open` reads (same file on disk).
+  virtual bool IsSameFile(const std::string& name, const ByteSource& open) = 0;
+  // Creates `name`, or cuts it to length 0, and opens it for writing.
+  virtual std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) = 0;
+};
+
+// The files of the operating system; relative names are taken from the
+// current directory.
+Files& SystemFiles();
+
+}  // namespace ravo

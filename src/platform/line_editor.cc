@@ -1,0 +1,154 @@
+#include "platform/line_editor.h"
+
+#include <algorithm>
+
+#include "platform/console.h"
+
+namespace ravo {
+namespace {
+
+constexpr char Bell = '\a';
+
+// A byte that continues a UTF-8 character takes no column of its own.
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+void AppendMove(std::string& screen, std::size_t count, char direction) {
+  if (count == 0) return;
+  screen += "\x1b[";
+  screen += std::to_string(count);
+  screen += direction;
+}
+
+}  // namespace
+
+LineEditor::LineEditor(std::size_t start_column, std::size_t width)
+    : start_column_(start_column), width_(std::max<std::size_t>(width, 1)),
+      screen_offset_(start_column) {}
+
+std::size_t LineEditor::Offset(std::size_t index) const {
+  auto columns = std::count_if(line_.begin(), line_.begin() + index,
+                               [](char c) { return !IsContinuation(c); });
+  return start_column_ + static_cast<std::size_t>(columns);
+}
+
+std::size_t LineEditor::Previous(std::size_t index) const {
+  while (index > 0 && IsContinuation(line_[--index])) {
+  }
+  return index;
+}
+
+std::size_t LineEditor::Next(std::size_t index) const {
+  if (index < line_.size()) ++index;
+  while (index < line_.size() && IsContinuation(line_[index])) ++index;
+  return index;
+}
+
+void LineEditor::MoveTo(std::size_t index, std::string& screen) {
+  std::size_t target = Offset(index);
+  std::size_t from_row = screen_offset_ / width_, to_row = target / width_;
+  std::size_t from_column = screen_offset_ % width_, to_column = target % width_;
+  if (to_row < from_row) AppendMove(screen, from_row - to_row, 'A');
+  if (to_row > from_row) AppendMove(screen, to_row - from_row, 'B');
+  if (to_column < from_column) AppendMove(screen, from_column - to_column, 'D');
+  if (to_column > from_column) AppendMove(screen, to_column - from_column, 'C');
+  screen_offset_ = target;
+  cursor_ = index;
+}
+
+void LineEditor::Redraw(std::size_t index, std::string& screen) {
+  if (index == line_.size()) return;
+  screen.append(line_, index);
+  screen_offset_ = Offset(line_.size());
+  // A terminal leaves the cursor on the last column after filling a line;
+  // move it to the start of the next line, where it belongs.
+  if (screen_offset_ % width_ == 0) screen += "\r\n";
+}
+
+void LineEditor::Insert(std::string_view text, std::string& screen) {
+  std::size_t room = MaxReplyLength - line_.size();
+  if (room == 0) {
+    screen += Bell;
+    return;
+  }
+  text = text.substr(0, room);
+  line_.insert(cursor_, text);
+  Redraw(cursor_, screen);
+  MoveTo(cursor_ + text.size(), screen);
+}
+
+void LineEditor::Erase(std::size_t from, std::size_t to, std::string& screen) {
+  if (from == to) return;
+  MoveTo(from, screen);
+  line_.erase(from, to - from);
+  Redraw(from, screen);
+  screen += "\x1b[K";
+  MoveTo(from, screen);
+}
+
+void LineEditor::Key(char key, int parameter, std::string& screen) {
+  switch (key) {
+    case 'C': MoveTo(Next(cursor_), screen); break;
+    case 'D': MoveTo(Previous(cursor_), screen); break;
+    case 'H': MoveTo(0, screen); break;
+    case 'F': MoveTo(line_.size(), screen); break;
+    case '~':
+      if (parameter == 1 || parameter == 7) MoveTo(0, screen);
+      if (parameter == 4 || parameter == 8) MoveTo(line_.size(), screen);
+      if (parameter == 3) Erase(cursor_, Next(cursor_), screen);
+      break;
+    default: break;
+  }
+}
+
+LineEditor::Result LineEditor::Feed(unsigned char key, std::string& screen) {
+  switch (state_) {
+    case State::Escape:
+      state_ = key == '[' ? State::Csi : key == 'O' ? State::Ss3 : State::Normal;
+      parameter_ = 0;
+      return Result::More;
+    case State::Ss3:
+      state_ = State::Normal;
+      Key(static_cast<char>(key), 0, screen);
+      return Result::More;
+    case State::Csi:
+      if (key >= '0' && key <= '9') {
+        parameter_ = std::min(parameter_ * 10 + (key - '0'), 1000);
+      } else if (key >= 0x40 && key <= 0x7E) {
+        state_ = State::Normal;
+        Key(static_cast<char>(key), parameter_, screen);
+      }
+      return Result::More;
+    case State::Normal:
+      break;
+  }
+  switch (key) {
+    case '\r':
+    case '\n': {
+      MoveTo(line_.size(), screen);
+      bool wrapped = !line_.empty() && screen_offset_ % width_ == 0;
+      if (!wrapped) screen += "\r\n";
+      return Result::Done;
+    }
+    case 3:  // Ctrl-C
+      MoveTo(line_.size(), screen);
+      return Result::Break;
+    case 27: state_ = State::Escape; break;
+    case '\t': Insert(std::string(8 - cursor_ % 8, ' '), screen); break;
+    case 8:
+    case 127: Erase(Previous(cursor_), cursor_, screen); break;
+    case 4: Erase(cursor_, Next(cursor_), screen); break;  // Ctrl-D
+    case 1: MoveTo(0, screen); break;                      // Ctrl-A
+    case 5: MoveTo(line_.size(), screen); break;           // Ctrl-E
+    case 2: MoveTo(Previous(cursor_), screen); break;      // Ctrl-B
+    case 6: MoveTo(Next(cursor_), screen); break;          // Ctrl-F
+    default:
+      if (key >= 32) {
+        char c = static_cast<char>(key);
+        Insert(std::string_view(&c, 1), screen);
+      }
+      break;
+  }
+  return Result::More;
+}
+
+}  // namespace ravo

@@ -1,0 +1,102 @@
+#include "run/run_driver.h"
+
+#include <new>
+#include <optional>
+
+#include "input/item_reader.h"
+#include "input/reply.h"
+#include "input/station_record.h"
+#include "output/load_file_writer.h"
+#include "output/row_builder.h"
+#include "platform/failure_stop.h"
+#include "run/preset_table.h"
+
+#ifndef RAVO_PROVIDER_ADDRESS
+#define RAVO_PROVIDER_ADDRESS "http://www.ilgradio.com"
+#endif
+#ifndef RAVO_VERSION
+#define RAVO_VERSION "1.4"
+#endif
+
+namespace ravo {
+namespace {
+
+constexpr std::string_view Banner[] = {
+    "RAVO - Prepare ILGRadio Language Files for VOVIZOR into .QTB Database",
+    "V" RAVO_VERSION " Revision Date 06Feb2004",
+    " ",
+    "Obtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS,
+    "",
+    "",
+    "",
+    "",
+    " ",
+};
+
+// The open files of a run. A failure stop closes whatever is open, the
+// load file first so that its buffer reaches the disk.
+struct OpenFiles {
+  std::optional<ItemReader> station_list;
+  std::optional<LoadFileWriter> load_file;
+  std::optional<ItemReader> preset_file;
+
+  void CloseAll() {
+    if (load_file) {
+      try {
+        load_file->Close();
+      } catch (const Failure&) {
+        // The run is stopping for an earlier failure; that one is reported.
+      }
+    }
+    if (station_list) station_list->Close();
+    if (preset_file) preset_file->Close();
+  }
+};
+
+void Convert(Console& console, Files& files, OpenFiles& open) {
+  console.ClearScreen();
+  for (auto line : Banner) {
+    console.Write(line);
+    console.EndLine();
+  }
+  std::string name = ReadReply(console, Prompt);
+  if (name.empty()) name = DefaultStationList;
+
+  open.station_list.emplace(OpenForReading(files, name, StationListFile));
+  open.load_file.emplace(OpenLoadFile(files, *open.station_list));
+  open.preset_file.emplace(OpenForReading(files, std::string(PresetFileName), PresetFile));
+
+  PresetTable presets;
+  LoadPresetTable(*open.preset_file, presets);
+  WriteHeaderRow(*open.load_file);
+
+  StationRecord record;
+  while (!open.station_list->AtEnd()) {
+    AssembleStationRecord(*open.station_list, record);
+    ConvertRecord(record, presets, *open.load_file);
+  }
+  open.station_list->Close();
+  CloseLoadFile(*open.load_file);
+  open.preset_file->Close();
+}
+
+}  // namespace
+
+int RunConversion(Console& console, Files& files) {
+  OpenFiles open;
+  try {
+    try {
+      Convert(console, files, open);
+      return 0;
+    } catch (const std::bad_alloc&) {
+      throw Failure{Message::OutOfStringSpace, site::OutOfMemory, {}};
+    }
+  } catch (const Failure& failure) {
+    return StopRun(console, failure, [&] { open.CloseAll(); });
+  } catch (const ConsoleLost&) {
+    open.CloseAll();
+    return 1;
+  }
+}
+
+}  // namespace ravo

@@ -1,0 +1,24 @@
+// One whole conversion run, from the banner to the closed load file.
+#pragma once
+
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace ravo {
+
+inline constexpr std::string_view DefaultStationList = "ilgsteng.txt";
+inline constexpr std::string_view Prompt =
+    "Input File? (default ilgsteng.txt in current directory) ";
+
+// The file numbers of a run, as failure locations show them.
+inline constexpr int StationListFile = 1;
+inline constexpr int PresetFile = 3;
+
+// Clears the screen, shows the banner, asks for the station list, and
+// converts it and PRESETS.TXT into VUVORUZ.OUT. Returns the exit status:
+// 0 after a normal end, 1 after a failure stop.
+int RunConversion(Console& console, Files& files);
+
+}  // namespace ravo

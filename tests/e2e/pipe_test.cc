@@ -1,0 +1,214 @@
+// The real program in a temporary folder, its console through pipes.
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+
+namespace ravo::testing {
+namespace {
+
+const std::string Examples = RAVO_EXAMPLES;
+const std::string Fixtures = RAVO_FIXTURES;
+
+// A folder holding the sample station list and presets.
+struct SampleFolder : TempFolder {
+  SampleFolder() {
+    Put("ilgsteng.txt", ReadFile(Examples + "/ilgsteng.txt"));
+    Put("PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT"));
+  }
+};
+
+TEST(Program, ConvertsTheSampleList) {
+  SampleFolder folder;
+  auto outcome = RunProgram(folder.path(), "\r\n");
+  EXPECT_EQ(outcome.output, Greeting() + "\r\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
+}
+
+TEST(Program, ReplyLineEnds) {
+  // CR, CR LF and LF each end the reply; the LF of a CR LF is not a second,
+  // empty line.
+  for (std::string input : {"list.txt\r", "list.txt\r\n", "list.txt\n", "  list.txt  \r\n",
+                            "\"list.txt\"\r\n", "a,b\r\nlist.txt\r\n"}) {
+    SampleFolder folder;
+    folder.Put("list.txt", folder.Get("ilgsteng.txt"));
+    folder.Put("ilgsteng.txt", "");
+    auto outcome = RunProgram(folder.path(), input);
+    std::string expected = input.starts_with("a,b")
+                               ? Greeting() + "\r\nRedo from start\r\n" + Prompt + "\r\n"
+                               : Greeting() + "\r\n";
+    EXPECT_EQ(outcome.output, expected) << input;
+    EXPECT_EQ(outcome.status, 0) << input;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << input;
+  }
+}
+
+TEST(Program, InputThatEndsBeforeALineEnd) {
+  for (std::string input : {"", "list.txt", "a,b\r\n"}) {
+    SampleFolder folder;
+    auto outcome = RunProgram(folder.path(), input);
+    EXPECT_TRUE(outcome.output.ends_with(
+        "\r\nInput past end of file in module RAVO     at address 1010:0040\r\n"))
+        << outcome.output;
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+  }
+}
+
+TEST(Program, FailuresToOpenTheStationList) {
+  struct Case {
+    const char* reply;
+    const char* message;
+    const char* address;
+  } cases[] = {
+      {"missing.txt", "File not found", "2010:0011"},
+      {"nodir/list.txt", "Path not found", "2010:0011"},
+      {"list.txt/x", "Path not found", "2010:0011"},
+      {"sub", "Path/File access error", "2010:0011"},
+      {"a*.txt", "Bad file name", "2010:0011"},
+      {"a;b", "Bad file name", "2010:0011"},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    folder.Put("list.txt", "");
+    std::filesystem::create_directory(folder / "sub");
+    folder.Put("VUVORUZ.OUT", "old content");
+    auto outcome = RunProgram(folder.path(), std::string(c.reply) + "\r\n");
+    EXPECT_EQ(outcome.output, Greeting() + Report(c.message, c.address)) << c.reply;
+    EXPECT_EQ(outcome.status, 1) << c.reply;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content") << c.reply;
+  }
+}
+
+TEST(Program, MissingPresetFileLeavesAnEmptyLoadFile) {
+  SampleFolder folder;
+  std::filesystem::remove(folder / "PRESETS.TXT");
+  folder.Put("VUVORUZ.OUT", "old content");
+  auto outcome = RunProgram(folder.path(), "\r\n");
+  EXPECT_EQ(outcome.output, Greeting() + Report("File not found", "2010:0013"));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(folder.Has("VUVORUZ.OUT"));
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "");
+}
+
+TEST(Program, TooManyPresets) {
+  SampleFolder folder;
+  std::string presets;
+  for (int i = 0; i < 10000; ++i) presets += "; x\r\n" + std::to_string(10000 + i) + ".0 A 1\r\n";
+  folder.Put("PRESETS.TXT", presets);
+  auto outcome = RunProgram(folder.path(), "\r\n");
+  EXPECT_EQ(outcome.output, Greeting() +
+                                "\r\n*** More than 200 presets - Aborting ***\r\n"
+                                "\r\n\r\nSTOP in module RAVO     at address 1020:00A2\r\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "");
+}
+
+TEST(Program, ReplyNamingTheLoadFile) {
+  for (std::string reply : {"VUVORUZ.OUT", "./VUVORUZ.OUT", "sub/../VUVORUZ.OUT", "link"}) {
+    SampleFolder folder;
+    folder.Put("VUVORUZ.OUT", "old content");
+    std::filesystem::create_directory(folder / "sub");
+    std::filesystem::create_symlink("VUVORUZ.OUT", folder / "link");
+    auto outcome = RunProgram(folder.path(), reply + "\r\n");
+    EXPECT_EQ(outcome.output, Greeting() + Report("File already open", "3010:0008")) << reply;
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content") << reply;
+  }
+  // The absolute path of the load file, too.
+  SampleFolder folder;
+  folder.Put("VUVORUZ.OUT", "old content");
+  auto outcome = RunProgram(folder.path(), (folder / "VUVORUZ.OUT").string() + "\r\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
+}
+
+TEST(Program, LoadFileThatCannotBeWritten) {
+  {
+    SampleFolder folder;
+    std::filesystem::create_directory(folder / "VUVORUZ.OUT");
+    auto outcome = RunProgram(folder.path(), "\r\n");
+    EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "3010:0012"));
+    EXPECT_EQ(outcome.status, 1);
+  }
+  {
+    SampleFolder folder;
+    std::filesystem::create_symlink("/dev/full", folder / "VUVORUZ.OUT");
+    auto outcome = RunProgram(folder.path(), "\r\n");
+    EXPECT_EQ(outcome.output, Greeting() + Report("Disk full", "3010:01C4"));
+    EXPECT_EQ(outcome.status, 1);
+  }
+  {
+    // No file handle left for the load file.
+    SampleFolder folder;
+    auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
+                                                      struct rlimit limit {4, 4};
+                                                      setrlimit(RLIMIT_NOFILE, &limit);
+                                                    }});
+    EXPECT_EQ(outcome.output, Greeting() + Report("Too many files", "3010:0012"));
+    EXPECT_EQ(outcome.status, 1);
+  }
+  {
+    // The current directory is gone by the time the load file is made.
+    SampleFolder folder;
+    std::filesystem::create_directory(folder / "gone");
+    std::string list = (folder / "ilgsteng.txt").string();
+    std::string gone = (folder / "gone").string();
+    auto outcome = RunProgram(folder.path(), Launch{list + "\r\n", [gone] {
+                                                      if (chdir(gone.c_str()) != 0 ||
+                                                          rmdir(gone.c_str()) != 0)
+                                                        _exit(126);
+                                                    }});
+    EXPECT_EQ(outcome.output, Greeting() + Report("Path not found", "3010:0012"));
+    EXPECT_EQ(outcome.status, 1);
+  }
+}
+
+TEST(Program, ReadOnlyLoadFileForAnOrdinaryUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
+  SampleFolder folder;
+  folder.Put("VUVORUZ.OUT", "old content");
+  std::filesystem::permissions(folder / "VUVORUZ.OUT", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
+                                                    if (setgid(65534) != 0 || setuid(65534) != 0)
+                                                      _exit(126);
+                                                  }});
+  EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "3010:0012"));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
+}
+
+TEST(Program, ListThatEndsInsideARecord) {
+  SampleFolder folder;
+  std::string list = folder.Get("ilgsteng.txt");
+  folder.Put("ilgsteng.txt", list + " 9500.0 a record cut short\r\n");
+  auto outcome = RunProgram(folder.path(), "\r\n");
+  EXPECT_EQ(outcome.output, Greeting() + Report("Input past end of file", "2010:0231"));
+  EXPECT_EQ(outcome.status, 1);
+  // Every complete row is in the file, the last one with its line end.
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
+}
+
+TEST(Program, EmptyStationLists) {
+  for (std::string list : {std::string(), std::string("\x1a"), std::string("\x1a\r\nmore")}) {
+    SampleFolder folder;
+    folder.Put("ilgsteng.txt", list);
+    auto outcome = RunProgram(folder.path(), "\r\n");
+    EXPECT_EQ(outcome.status, 0);
+    std::string header = ReadFile(Fixtures + "/sample.out").substr(0, 479);
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), header);
+  }
+}
+
+TEST(Program, ConsoleThatCannotBeWritten) {
+  SampleFolder folder;
+  auto closed = RunProgram(folder.path(), Launch{"\r\n", nullptr, true});
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+}
+
+}  // namespace
+}  // namespace ravo::testing

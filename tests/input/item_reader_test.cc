@@ -1,0 +1,181 @@
+#include "input/item_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "input/text.h"
+#include "support/memory_io.h"
+
+namespace ravo {
+namespace {
+
+using testing::MemoryFiles;
+using testing::StringSource;
+
+// The items of a file read with AtEnd before every ReadItem, and the
+// message that stopped the reading, if one did.
+struct Reading {
+  std::vector<std::string> items;
+  std::optional<Message> failure = std::nullopt;
+  friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+void PrintTo(const Reading& r, std::ostream* os) {
+  for (auto& item : r.items) *os << "[" << item << "]";
+  if (r.failure) *os << " fails: " << MessageText(*r.failure);
+}
+
+Reading ReadAll(const std::string& bytes, std::size_t chunk) {
+  ItemReader reader(std::make_unique<StringSource>(bytes, chunk), 1);
+  Reading reading;
+  std::string item;
+  try {
+    while (!reader.AtEnd()) {
+      reader.ReadItem(item);
+      reading.items.push_back(item);
+    }
+  } catch (const Failure& failure) {
+    reading.failure = failure.message;
+  }
+  return reading;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  Reading expected;
+};
+
+const std::string DQ = "\"";
+const Message PastEnd = Message::InputPastEndOfFile;
+
+const Case Cases[] = {
+    {"comma and line end", "a,b\r\n", {{"a", "b"}}},
+    {"blanks around items", "  x  ,   y   \r\n", {{"x", "y"}}},
+    {"empty line", "\r\n", {{""}}},
+    {"line of spaces", "     \r\n", {{""}}},
+    {"last line without line end", "a\r\nb", {{"a", "b"}}},
+    {"lone CR ends a line", "a\rb\r", {{"a", "b"}}},
+    {"CR LF is one line end", "a\r\n\r\nb\r\n", {{"a", "", "b"}}},
+    {"spaces after the last line end", "a\r\n   ", {{"a"}, PastEnd}},
+    {"empty file", "", {{}}},
+    {"only spaces", "   ", {{}, PastEnd}},
+    {"end-of-file mark hides the rest", "a\r\n\x1a" "b\r\n", {{"a"}}},
+    {"item runs into the mark", "ab\x1a" "cd", {{"ab"}}},
+    {"mark after spaces", "a\r\n  \x1a", {{"a"}, PastEnd}},
+    {"quoted item keeps comma and spaces", DQ + "a, b" + DQ + " , c\r\n", {{"a, b", "c"}}},
+    {"text after a closing quote", DQ + "abc" + DQ + "def,g", {{"abc", "def", "g"}}},
+    {"quoted item across a line end", DQ + "a\r\nb" + DQ + "\r\nc", {{"a\r\nb", "c"}}},
+    {"unclosed quote runs to the end", DQ + "ab\r\ncd", {{"ab\r\ncd"}}},
+    {"quoted item ends at the mark", DQ + "ab\x1a" "cd" + DQ, {{"ab"}}},
+    {"quoted item keeps NUL out", DQ + std::string("a\0b", 3) + DQ, {{"ab"}}},
+    {"quoted item then CR LF", DQ + "a" + DQ + "   \r\nb\r\n", {{"a", "b"}}},
+    {"quoted item then LF starts next", DQ + "a" + DQ + "\nb\r\n", {{"a", "b"}}},
+    {"empty quoted item", DQ + DQ + ",x", {{"", "x"}}},
+    {"bare LF joins lines", "ab\ncd\r\n", {{"abcd"}}},
+    {"CR after LF is dropped", "ab\n\rcd\r\n", {{"abcd"}}},
+    {"CR after several LFs is dropped", "ab\n\n\rcd\r", {{"abcd"}}},
+    {"second CR after LF ends", "ab\n\r\rcd\r", {{"ab", "cd"}}},
+    {"CR after LF and a space ends", "ab\n \rcd", {{"ab", "cd"}}},
+    {"NUL inside a line", std::string("a\0b\0\r\n", 6), {{"ab"}}},
+    {"leading tab removed, trailing tab kept", "\t a\t\r\n", {{"a\t"}}},
+    {"tab before comma kept, after removed", "a\t,\tb\r\n", {{"a\t", "b"}}},
+    {"inner spaces kept", "a  b   \r\n", {{"a  b"}}},
+    {"quote inside an item", "a" + DQ + "b\r\n", {{"a" + DQ + "b"}}},
+    {"quote after a tab", "\t" + DQ + "ab  " + DQ + "cd,e\r\n", {{"ab  ", "e"}}},
+    {"quote after a tab, unclosed", "\t" + DQ + "ab  \r\nc", {{"ab", "c"}}},
+    {"quote after a tab ends at comma", "\t" + DQ + "a,b" + DQ + "\r\n", {{"a", "b" + DQ}}},
+    {"quote after a dropped LF", "\n" + DQ + "x" + DQ + "\r\n", {{"x"}}},
+    {"bytes above 127 kept", "\xe9\xff\x80\r\n", {{"\xe9\xff\x80"}}},
+    {"comma at line start", ",a\r\n", {{"", "a"}}},
+    {"trailing LF makes an empty item", "a\r\n\n", {{"a", ""}}},
+};
+
+class ItemReaderTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ItemReaderTest, ReadsItemsByTheByteRules) {
+  for (const auto& c : Cases) {
+    EXPECT_EQ(ReadAll(c.bytes, GetParam()), c.expected) << c.name;
+  }
+}
+
+// Every case again with the bytes arriving one, three and 512 at a time,
+// so that no rule depends on where a block ends.
+INSTANTIATE_TEST_SUITE_P(Chunks, ItemReaderTest, ::testing::Values(1, 3, 512));
+
+TEST(ItemReader, AtEndConsumesNothingAndStaysEnded) {
+  ItemReader reader(std::make_unique<StringSource>("x", 1), 1);
+  EXPECT_FALSE(reader.AtEnd());
+  EXPECT_FALSE(reader.AtEnd());
+  std::string item;
+  reader.ReadItem(item);
+  EXPECT_EQ(item, "x");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(ItemReader, ReadAtEndFailsWithLocationOfItsFile) {
+  ItemReader reader(std::make_unique<StringSource>(""), 3);
+  std::string item;
+  try {
+    reader.ReadItem(item);
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.message, Message::InputPastEndOfFile);
+    EXPECT_EQ(failure.where.offset, site::ItemPastEnd.offset + 3);
+  }
+}
+
+TEST(ItemReader, LongItemsUpToTheTextLimit) {
+  std::string line(MaxTextLength, 'x');
+  EXPECT_EQ(ReadAll(line + "\r\n", 512).items, std::vector<std::string>{line});
+  std::string thousand(1000, 'y');
+  EXPECT_EQ(ReadAll(thousand + "   \r\n", 512).items, std::vector<std::string>{thousand});
+  // Trailing spaces are not part of the item, however many there are.
+  EXPECT_EQ(ReadAll(line + std::string(5000, ' ') + "\r\n", 512).items,
+            std::vector<std::string>{line});
+  EXPECT_EQ(ReadAll(DQ + line + DQ, 512).items, std::vector<std::string>{line});
+}
+
+TEST(ItemReader, ItemPastTheTextLimitIsIllegal) {
+  const Message Illegal = Message::IllegalFunctionCall;
+  std::string line(MaxTextLength + 1, 'x');
+  EXPECT_EQ(ReadAll(line + "\r\n", 512).failure, Illegal);
+  EXPECT_EQ(ReadAll(DQ + line + DQ, 512).failure, Illegal);
+  EXPECT_EQ(ReadAll("\t" + DQ + line, 512).failure, Illegal);
+  // Spaces dropped at the limit still count when more text follows them.
+  std::string spaced(MaxTextLength - 10, 'x');
+  EXPECT_EQ(ReadAll(spaced + std::string(20, ' ') + "y\r\n", 512).failure, Illegal);
+}
+
+TEST(ItemReader, ReadsTheFileInBlocks) {
+  auto source = std::make_unique<StringSource>(std::string(5 * BlockSize, 'a'), 1 << 20);
+  auto* raw = source.get();
+  ItemReader reader(std::move(source), 1);
+  std::string item;
+  reader.ReadItem(item);
+  EXPECT_EQ(item.size(), 5 * BlockSize);
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(raw->reads, 6);  // five full blocks and the empty read at the end
+}
+
+TEST(OpenForReading, BadFileNames) {
+  MemoryFiles files;
+  files.Put("list.txt", "");
+  files.Put("C:list.txt", "");
+  for (std::string name : std::vector<std::string>{
+           "a*.txt", "a?.txt", "a\"b", "a+b", "a,b", "a;b", "a<b", "a=b", "a>b", "a[b", "a]b",
+           "a|b", "ab:c", "1:b", "a::", "a\tb", std::string("a\0b", 3), "a\x7f"}) {
+    try {
+      OpenForReading(files, name, 1);
+      ADD_FAILURE() << name;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.message, Message::BadFileName) << name;
+    }
+  }
+  // A colon after a drive letter is part of a good name.
+  EXPECT_NO_THROW(OpenForReading(files, "C:list.txt", 1));
+  EXPECT_NO_THROW(OpenForReading(files, "list.txt", 1));
+}
+
+}  // namespace
+}  // namespace ravo

@@ -1,0 +1,149 @@
+#include "input/station_record.h"
+
+#include <gtest/gtest.h>
+
+#include "input/text.h"
+#include "support/memory_io.h"
+
+namespace ravo {
+namespace {
+
+using testing::StringSource;
+
+// The records of a station list, read as the run does, and the message
+// that stopped it, if one did.
+struct Records {
+  std::vector<std::string> records;
+  std::optional<Message> failure;
+};
+
+Records AssembleAll(const std::string& bytes) {
+  ItemReader reader(std::make_unique<StringSource>(bytes), 1);
+  Records result;
+  StationRecord record;
+  try {
+    while (!reader.AtEnd()) {
+      AssembleStationRecord(reader, record);
+      result.records.push_back(record);
+    }
+  } catch (const Failure& failure) {
+    result.failure = failure.message;
+  }
+  return result;
+}
+
+std::string Filled(std::string start, std::size_t length, char fill = 'x') {
+  start.resize(length, fill);
+  return start;
+}
+
+TEST(AlignmentSpaces, PutsTheFirstFullStopInPositionSix) {
+  struct Case {
+    const char* item;
+    std::size_t spaces;
+  } cases[] = {
+      {"6000.0", 1}, {"15.5", 3}, {".5", 5}, {"15100.0", 0}, {"123456.0", 0},
+      {"9500", 0},   {"1.2.3", 4}, {"", 0},  {"12345", 0},   {"1234.", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AlignmentSpaces(c.item), c.spaces) << c.item;
+}
+
+TEST(AssembleStationRecord, LineOfAtLeast280IsOneRecord) {
+  std::string line = Filled(" 9500.0 Station", 280);
+  std::string longer = Filled("15100.0 Station", 300, 'y');
+  auto result = AssembleAll(line + "\r\n" + longer + "\r\n");
+  EXPECT_EQ(result.records, (std::vector<std::string>{line, longer}));
+  EXPECT_FALSE(result.failure);
+}
+
+TEST(AssembleStationRecord, AlignsTheFrequencyOfTheFirstItem) {
+  auto result = AssembleAll(Filled("6000.0 A", 290) + "\r\n" + Filled("1.2.3 B", 290) + "\r\n");
+  ASSERT_EQ(result.records.size(), 2u);
+  EXPECT_EQ(result.records[0], Filled(" 6000.0 A", 291));
+  EXPECT_EQ(result.records[1], Filled("    1.2.3 B", 294));
+}
+
+TEST(AssembleStationRecord, JoinsShortLinesWithOneSpace) {
+  std::string first = Filled(" 9500.0", 200);
+  std::string second = Filled("z", 150, 'z');
+  auto result = AssembleAll(first + "   \r\n    " + second + "\r\n");
+  EXPECT_EQ(result.records, std::vector<std::string>{first + " " + second});
+  EXPECT_EQ(result.records[0].size(), 351u);
+}
+
+TEST(AssembleStationRecord, CommasBecomeTheJoiningSpace) {
+  std::string tail = Filled("", 280);
+  EXPECT_EQ(AssembleAll(" 9500.0 A, B" + tail + "\r\n").records,
+            std::vector<std::string>{" 9500.0 A B" + tail});
+  EXPECT_EQ(AssembleAll(" 9500.0 A,B" + tail + "\r\n").records,
+            std::vector<std::string>{" 9500.0 A B" + tail});
+  EXPECT_EQ(AssembleAll(" 9500.0 A  ,  B" + tail + "\r\n").records,
+            std::vector<std::string>{" 9500.0 A B" + tail});
+}
+
+TEST(AssembleStationRecord, NextRecordStartsWithTheRestOfTheLine) {
+  std::string first = Filled(" 9500.0", 280);
+  std::string second = Filled("11700.0", 280, 'y');
+  auto result = AssembleAll(first + "," + second + "\r\n");
+  EXPECT_EQ(result.records, (std::vector<std::string>{first, second}));
+}
+
+TEST(AssembleStationRecord, EmptyLineBeforeARecord) {
+  std::string line = Filled("9500.0", 285);
+  auto result = AssembleAll("\r\n" + line + "\r\n");
+  EXPECT_EQ(result.records, std::vector<std::string>{" " + line});
+}
+
+TEST(AssembleStationRecord, ReplacesDoubleQuotesAndBackslashes) {
+  std::string line = Filled(" 9500.0 a\\b \"q\" \"", 279) + "\\";
+  auto result = AssembleAll(line + "\r\n");
+  ASSERT_EQ(result.records.size(), 1u);
+  EXPECT_EQ(result.records[0], Filled(" 9500.0 a-b 'q' '", 279) + "-");
+}
+
+TEST(AssembleStationRecord, QuotedItemKeepsItsLineEnds) {
+  std::string tail = Filled("", 280);
+  auto result = AssembleAll(" 9500.0, \"a,\r\nb\"" + tail + "\r\n");
+  EXPECT_EQ(result.records, (std::vector<std::string>{" 9500.0 a,\r\nb " + tail}));
+}
+
+TEST(AssembleStationRecord, ListThatEndsInsideARecord) {
+  std::string line = Filled(" 9500.0", 280);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"short last line", line + "\r\n" + Filled(" 6000.0", 100) + "\r\n"},
+      {"extra empty line", line + "\r\n\r\n"},
+      {"spaces after the last line end", line + "\r\n   "},
+  };
+  for (const auto& c : cases) {
+    auto result = AssembleAll(c.bytes);
+    EXPECT_EQ(result.records, std::vector<std::string>{line}) << c.name;
+    EXPECT_EQ(result.failure, Message::InputPastEndOfFile) << c.name;
+  }
+  // The end-of-file mark right after the last record is a clean end.
+  EXPECT_FALSE(AssembleAll(line + "\r\n\x1a\r\n").failure);
+}
+
+TEST(AssembleStationRecord, RecordPastTheTextLimitIsIllegal) {
+  std::string short_line = Filled(" 9500.0", 279) + "\r\n";
+  EXPECT_EQ(AssembleAll(short_line + Filled("", MaxTextLength - 280) + "\r\n").records.at(0).size(),
+            MaxTextLength);
+  EXPECT_EQ(AssembleAll(short_line + Filled("", MaxTextLength - 279) + "\r\n").failure,
+            Message::IllegalFunctionCall);
+  // Alignment may push a first item over the limit too.
+  EXPECT_EQ(AssembleAll(Filled(".", MaxTextLength) + "\r\n").failure,
+            Message::IllegalFunctionCall);
+}
+
+TEST(AssembleStationRecord, FrequencyKey) {
+  for (auto [first, key] : {std::pair{"9500.0", " 9500.0"}, std::pair{"25670.0", "25670.0"}}) {
+    auto result = AssembleAll(Filled(std::string(first) + " ", 285) + "\r\n");
+    ASSERT_EQ(result.records.size(), 1u);
+    EXPECT_EQ(result.records[0].substr(0, FrequencyKeyLength), key);
+  }
+}
+
+}  // namespace
+}  // namespace ravo

@@ -1,0 +1,114 @@
+#include "output/load_file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/memory_io.h"
+
+namespace ravo {
+namespace {
+
+using testing::SinkRecord;
+using testing::StringSink;
+
+// Joins the physical lines of a file's rows: a backslash at the end of a
+// line continues the row on the next line.
+std::vector<std::string> Rejoin(const std::string& file) {
+  std::vector<std::string> rows;
+  std::string row;
+  std::size_t start = 0;
+  while (start < file.size()) {
+    std::size_t end = file.find("\r\n", start);
+    std::string line = file.substr(start, end - start);
+    start = end + 2;
+    if (!line.empty() && line.back() == '\\') {
+      row += line.substr(0, line.size() - 1);
+    } else {
+      rows.push_back(row + line);
+      row.clear();
+    }
+  }
+  return rows;
+}
+
+TEST(LoadFileWriter, WritesFullBlocksAndTheRestAtClose) {
+  SinkRecord record;
+  LoadFileWriter writer(std::make_unique<StringSink>(record));
+  std::string text(1000, 'a');
+  text[3] = '\x1a';
+  text[4] = '\\';
+  text[5] = '\0';
+  writer.WriteLine(text);  // no length limit, no byte changed
+  writer.WriteLine("");
+  EXPECT_EQ(record.writes, std::vector<std::size_t>{512});
+  writer.Close();
+  EXPECT_EQ(record.bytes, text + "\r\n\r\n");
+  EXPECT_EQ(record.writes, (std::vector<std::size_t>{512, 492}));
+  EXPECT_TRUE(record.closed);
+  writer.Close();
+  EXPECT_EQ(record.closes, 1);
+}
+
+TEST(LoadFileWriter, FailedWriteLosesItsBlockAndClosesTheFile) {
+  SinkRecord record;
+  LoadFileWriter writer(std::make_unique<StringSink>(record, 2));
+  writer.WriteLine(std::string(510, 'a'));
+  EXPECT_THROW(writer.WriteLine(std::string(600, 'b')), Failure);
+  EXPECT_EQ(record.bytes, std::string(510, 'a') + "\r\n");
+  EXPECT_TRUE(record.closed);
+  EXPECT_FALSE(writer.IsOpen());
+  EXPECT_NO_THROW(writer.Close());
+  EXPECT_EQ(record.closes, 1);
+}
+
+TEST(WriteHeaderRow, SevenLinesOfTheSixtyColumnNames) {
+  SinkRecord record;
+  LoadFileWriter writer(std::make_unique<StringSink>(record));
+  WriteHeaderRow(writer);
+  writer.Close();
+  EXPECT_EQ(record.bytes.size(), 479u);
+  std::vector<std::size_t> lengths;
+  for (std::size_t start = 0; start < record.bytes.size();) {
+    std::size_t end = record.bytes.find("\r\n", start);
+    lengths.push_back(end - start);
+    start = end + 2;
+  }
+  EXPECT_EQ(lengths, (std::vector<std::size_t>{72, 72, 67, 72, 72, 72, 38}));
+  EXPECT_EQ(record.bytes.substr(0, 73),
+            "\"FREQ\",\"STATION\",\"UTC\",\"DAYS\",\"LANGUAGE\",\"GRAPHIC\",\"TARGET\","
+            "\"LOCATION\",\\\r");
+
+  std::string expected =
+      "\"FREQ\",\"STATION\",\"UTC\",\"DAYS\",\"LANGUAGE\",\"GRAPHIC\",\"TARGET\",\"LOCATION\","
+      "\"POWER\",\"AZI\",\"REMARKS\",\"STATUS\",\"MOD\",\"NA\",\"CA\",\"SA\",\"EU\",\"AF\","
+      "\"ME\",\"AS\",\"AU\",\"PA\",\"CIRAF\",\"ADM\",\"COUNTRY\",\"LONGI\",\"LATI\","
+      "\"REGION\",\"STN\",\"P\",\"PROGRAMME\",\"PRESET\",\"PAGE\"";
+  for (int hour = 0; hour <= 24; ++hour) {
+    char name[16];
+    std::snprintf(name, sizeof name, ",\"HR %02d\"", hour);
+    expected += name;
+  }
+  expected += ",\"METER BAND\",\"QSL\"";
+  EXPECT_EQ(Rejoin(record.bytes), std::vector<std::string>{expected});
+  EXPECT_EQ(expected.size(), 459u);
+}
+
+TEST(OpenLoadFile, RefusesTheStationListItself) {
+  testing::MemoryFiles files;
+  files.Put("VUVORUZ.OUT", "old");
+  files.Put("list", "");
+  files.Link("./VUVORUZ.OUT", "VUVORUZ.OUT");
+  auto same = OpenForReading(files, "./VUVORUZ.OUT", 1);
+  try {
+    OpenLoadFile(files, same);
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.message, Message::FileAlreadyOpen);
+  }
+  EXPECT_FALSE(files.created);
+  auto other = OpenForReading(files, "list", 1);
+  OpenLoadFile(files, other);
+  EXPECT_EQ(files.created, "VUVORUZ.OUT");
+}
+
+}  // namespace
+}  // namespace ravo

@@ -1,0 +1,173 @@
+#include "output/row_builder.h"
+
+#include <gtest/gtest.h>
+
+#include "support/memory_io.h"
+
+namespace ravo {
+namespace {
+
+using testing::SinkRecord;
+using testing::StringSink;
+
+// A record of `length` characters ('~' where nothing is set) with `text`
+// put at column `first` (counted from 1).
+struct RecordBuilder {
+  std::string record;
+  explicit RecordBuilder(std::size_t length) : record(length, '~') {}
+  RecordBuilder& Set(std::size_t first, std::string_view text) {
+    record.replace(first - 1, text.size(), text);
+    return *this;
+  }
+};
+
+// Every column of the layout holds a text of its own.
+RecordBuilder FullRecord(std::size_t length = 300) {
+  RecordBuilder b(std::max<std::size_t>(length, 300));
+  b.Set(1, " 9500.0")
+      .Set(8, "Radio Station Name    ")
+      .Set(30, "0600-0700")
+      .Set(39, "1234567")
+      .Set(46, "Language twelve17")
+      .Set(63, "#")
+      .Set(64, "..!..!!#..!!##. x....5..!!... ! ..\xb0.....  !....#")
+      .Set(112, "Target_8")
+      .Set(120, "Location twenty_20#####")
+      .Set(145, "Power_7")
+      .Set(152, "Azi")
+      .Set(155, "Remarks fifteen")
+      .Set(170, "M")
+      .Set(171, "nacasaeuafmeasaupa")
+      .Set(189, "Ciraf zones thirty characters.")
+      .Set(219, "Stn_5")
+      .Set(224, "Adm")
+      .Set(227, "Country eighteen18")
+      .Set(245, "Long_6")
+      .Set(251, "Lat_5")
+      .Set(256, "Region twenty chars.")
+      .Set(276, "P")
+      .Set(277, "Programme twenty 20.")
+      .Set(297, "S");
+  b.record.resize(length, '~');
+  return b;
+}
+
+std::vector<std::string> Lines(const std::string& file) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < file.size();) {
+    std::size_t end = file.find("\r\n", start);
+    EXPECT_NE(end, std::string::npos) << "the last line has no line end";
+    if (end == std::string::npos) break;
+    lines.push_back(file.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The values of a row, from its rejoined lines.
+std::vector<std::string> Values(const std::vector<std::string>& lines) {
+  std::string row;
+  for (const auto& line : lines) {
+    row += line.back() == '\\' ? line.substr(0, line.size() - 1) : line;
+  }
+  EXPECT_EQ(row.front(), '"');
+  EXPECT_EQ(row.back(), '"');
+  std::vector<std::string> values;
+  std::string_view inner(row);
+  inner = inner.substr(1, inner.size() - 2);
+  for (std::size_t start = 0;;) {
+    std::size_t end = inner.find("\",\"", start);
+    values.emplace_back(inner.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 3;
+  }
+  return values;
+}
+
+std::string Convert(const std::string& record, const std::string& presets = "") {
+  ItemReader reader(std::make_unique<testing::StringSource>(presets), 3);
+  PresetTable table;
+  LoadPresetTable(reader, table);
+  SinkRecord sink;
+  LoadFileWriter writer(std::make_unique<StringSink>(sink));
+  ConvertRecord(record, table, writer);
+  writer.Close();
+  return sink.bytes;
+}
+
+TEST(ConvertRecord, FullRowValueByValue) {
+  auto lines = Lines(Convert(FullRecord().record, "9500.0 P 7\r\n"));
+  ASSERT_EQ(lines.size(), 8u);
+  std::vector<std::string> expected = {
+      " 9500.0", "Radio Station Name    ", "0600-0700", "1234567", "Language twelve17",
+      "..!..!!#..!!##. x....5..!!... ! ..\xb0.....  !....#", "Target_8", "Location twenty_20##",
+      "Power_7", "Azi", "Remarks fifteen", "S", "M", "na", "ca", "sa", "eu", "af", "me", "as",
+      "au", "pa", "Ciraf zones thirty characters.", "Adm", "Country eighteen18", "Long_6",
+      "Lat_5", "Region twenty chars.", "Stn_5", "P", "Programme twenty 20.", "P", "7",
+      // HR 00 to HR 24: cells 3, 6, 8, 10, 17 and 23 hold a mark.
+      "0", "0", "0", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0", "0", "0", "0", "0", "1",
+      "0", "0", "0", "0", "0", "1", "0",
+      "31", "0"};
+  EXPECT_EQ(Values(lines), expected);
+  EXPECT_EQ(lines[0], "\" 9500.0\",\"Radio Station Name    \",\"0600-0700\",\"1234567\",\"Language twe\\");
+  EXPECT_EQ(lines[1], "lve17\",\"..!..!!#..!!##. x....5..!!... ! ..\xb0.....  !....#\",\"Target_8\",\"L\\");
+  EXPECT_EQ(lines[2], "ocation twenty_20##\",\"Power_7\",\"Azi\",\"Remarks fifteen\",\"S\",\"M\",\"na\",\"ca\\");
+  EXPECT_EQ(lines[3], "\",\"sa\",\"eu\",\"af\",\"me\",\"as\",\"au\",\"pa\",\"Ciraf zones thirty characters.\",\"\\");
+  EXPECT_EQ(lines[4], "Adm\",\"Country eighteen18\",\"Long_6\",\"Lat_5\",\"Region twenty chars.\",\\");
+  EXPECT_EQ(lines[5], "\"Stn_5\",\"P\",\"Programme twenty 20.\",\"P\",\"7\",\"0\",\"0\",\"0\",\"1\",\"0\",\"0\",\"1\\");
+  EXPECT_EQ(lines[6], "\",\"0\",\"1\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"1\",\"\\");
+  EXPECT_EQ(lines[7], "0\",\"31\",\"0\"");
+}
+
+std::vector<std::size_t> Lengths(const std::vector<std::string>& lines) {
+  std::vector<std::size_t> lengths;
+  for (const auto& line : lines) lengths.push_back(line.size());
+  return lengths;
+}
+
+TEST(ConvertRecord, LineLengths) {
+  EXPECT_EQ(Lengths(Lines(Convert(FullRecord().record, "9500.0 P 7\r\n"))),
+            (std::vector<std::size_t>{71, 72, 72, 72, 67, 70, 72, 11}));
+  // No preset, and a key in no band.
+  EXPECT_EQ(Lengths(Lines(Convert(FullRecord().Set(1, " 8000.0").record))),
+            (std::vector<std::size_t>{71, 72, 72, 72, 67, 72, 72, 9}));
+  EXPECT_EQ(Lengths(Lines(Convert(FullRecord().Set(1, " 1800.0").record))).back(), 12u);
+}
+
+TEST(ConvertRecord, RecordOfExactly280) {
+  auto record = FullRecord(280).record;
+  auto values = Values(Lines(Convert(record)));
+  ASSERT_EQ(values.size(), 60u);
+  EXPECT_EQ(values[11], "");                      // STATUS
+  EXPECT_EQ(values[30], "Prog                "); // PROGRAMME: 277 to 280, then spaces
+  EXPECT_EQ(Lengths(Lines(Convert(record)))[2], 71u);
+}
+
+TEST(ConvertRecord, ColumnsBeyond297AndBetweenValuesAreNotWritten) {
+  auto record = FullRecord(400).Set(298, "AFTER").Set(63, "@").Set(140, "%%%%%").record;
+  std::string file = Convert(record);
+  EXPECT_EQ(file.find("AFTER"), std::string::npos);
+  EXPECT_EQ(file.find('@'), std::string::npos);
+  EXPECT_EQ(file.find('%'), std::string::npos);
+  EXPECT_EQ(Values(Lines(file))[11], "S");
+  EXPECT_EQ(Values(Lines(Convert(FullRecord(296).record + "   "))).at(30), "Programme twenty 20.");
+}
+
+TEST(ConvertRecord, GraphicOfBlanksGivesZeroFlags) {
+  auto record = FullRecord().Set(64, std::string(24, '.') + std::string(24, '!')).record;
+  auto values = Values(Lines(Convert(record)));
+  EXPECT_EQ(values[5], std::string(24, '.') + std::string(24, '!'));
+  for (std::size_t i = 33; i < 58; ++i) EXPECT_EQ(values[i], "0") << i;
+}
+
+TEST(ConvertRecord, ValuesKeepTheirSpaces) {
+  auto record = FullRecord().Set(8, "Short                 ").Set(155, "  a  ").record;
+  auto values = Values(Lines(Convert(record)));
+  EXPECT_EQ(values[1], "Short                 ");
+  EXPECT_EQ(values[10], "  a  ks fifteen");
+  EXPECT_EQ(values.front(), " 9500.0");
+  EXPECT_EQ(values.back(), "0");
+}
+
+}  // namespace
+}  // namespace ravo

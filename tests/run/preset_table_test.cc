@@ -1,0 +1,130 @@
+#include "run/preset_table.h"
+
+#include <gtest/gtest.h>
+
+#include "support/memory_io.h"
+
+namespace ravo {
+namespace {
+
+using testing::StringSource;
+
+struct Loaded {
+  PresetTable table;
+  std::optional<Failure> failure;
+};
+
+Loaded Load(const std::string& bytes) {
+  ItemReader reader(std::make_unique<StringSource>(bytes), 3);
+  Loaded loaded;
+  try {
+    LoadPresetTable(reader, loaded.table);
+  } catch (const Failure& failure) {
+    loaded.failure = failure;
+  }
+  return loaded;
+}
+
+std::string Entry(const PresetEntry& e) {
+  return std::string(e.frequency_key.data(), e.frequency_key.size()) + "|" + e.preset_code +
+         "|" + e.page_code;
+}
+
+std::vector<std::string> Entries(const PresetTable& table) {
+  std::vector<std::string> entries;
+  for (std::size_t i = 0; i < table.size(); ++i) entries.push_back(Entry(table[i]));
+  return entries;
+}
+
+TEST(LoadPresetTable, Entries) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"empty file", "", {}},
+      {"only comments", "; a\r\n   ; b\r\n;\r\n", {}},
+      {"ten characters gain a space", "9500.0 A 1\r\n", {" 9500.0|A|1"}},
+      {"eleven used unchanged", "15100.0 B 2\r\n", {"15100.0|B|2"}},
+      {"longer lines not cut", "15100.0 B 2 extra\r\n", {"15100.0|B|2"}},
+      {"last line without line end", "9500.0 A 1", {" 9500.0|A|1"}},
+      {"last line then end-of-file mark", "9500.0 A 1\x1a", {" 9500.0|A|1"}},
+      {"empty line", "\r\n", {"       | | "}},
+      {"line of spaces", "      \r\n", {"       | | "}},
+      {"indented entry", "    9500.0 A 1\r\n", {" 9500.0|A|1"}},
+      {"trailing spaces right-align the rest", "9500.0 A 1   \r\n", {" 9500.0|A|1"}},
+      {"short line", "9500.0 A\r\n", {"   9500|0|A"}},
+      {"comment holding a comma", "; a, 9500.0 A 1\r\n", {" 9500.0|A|1"}},
+      {"codes that are delimiters", "9500.0 \" \\\r\n\"9600.0 , ,\"\r\n",
+       {" 9500.0|\"|\\", " 9600.0|,|,"}},
+      {"commas split an unquoted line", "9600.0 , ,\r\n", {"     96|0|0", "       | | ", "       | | "}},
+      {"quoted item keeps its spaces", "\"9500.0 A  \"\r\n", {" 9500.0|A| "}},
+      {"duplicate keys both kept", "9500.0 A 1\r\n9500.0 B 2\r\n", {" 9500.0|A|1", " 9500.0|B|2"}},
+  };
+  for (const auto& c : cases) {
+    auto loaded = Load(c.bytes);
+    EXPECT_FALSE(loaded.failure) << c.name;
+    EXPECT_EQ(Entries(loaded.table), c.entries) << c.name;
+  }
+}
+
+TEST(LoadPresetTable, SpacesAfterTheLastLineEnd) {
+  auto loaded = Load("9500.0 A 1\r\n   ");
+  ASSERT_TRUE(loaded.failure);
+  EXPECT_EQ(loaded.failure->message, Message::InputPastEndOfFile);
+}
+
+std::string Presets(std::size_t count, const std::string& after = "") {
+  std::string bytes;
+  for (std::size_t i = 0; i < count; ++i) {
+    bytes += "; comment\r\n";
+    bytes += std::to_string(10000 + i) + ".0 A 1\r\n";
+  }
+  return bytes + after;
+}
+
+TEST(LoadPresetTable, AtMostMaxPresets) {
+  auto full = Load(Presets(MaxPresets, "; the end\r\n"));
+  EXPECT_FALSE(full.failure);
+  EXPECT_EQ(full.table.size(), MaxPresets);
+
+  for (const auto& after : {std::string(), std::string("\r\n;more\r\n1.0\r\n   ")}) {
+    auto over = Load(Presets(MaxPresets + 1, after));
+    ASSERT_TRUE(over.failure);
+    EXPECT_EQ(over.failure->message, Message::Stop);
+    EXPECT_EQ(over.failure->notice, "*** More than 200 presets - Aborting ***");
+  }
+  // An empty line counts as an entry.
+  auto with_empty = Load(Presets(MaxPresets) + "\r\n");
+  ASSERT_TRUE(with_empty.failure);
+  EXPECT_EQ(with_empty.failure->message, Message::Stop);
+}
+
+TEST(LookupPreset, FirstEntryWithTheSameBytes) {
+  auto loaded = Load("9500.0 A 1\r\n9500.0 B 2\r\n15100.0 C 3\r\n9600.00 D 4\r\n");
+  struct Case {
+    std::string_view key, preset, page;
+  } cases[] = {
+      {" 9500.0", "A", "1"}, {"15100.0", "C", "3"}, {" 9600.0", "  ", "  "}, {"9600.00", "D", "4"},
+      {"9500.0 ", "  ", "  "}, {" 9500.1", "  ", "  "}, {"       ", "  ", "  "},
+  };
+  for (const auto& c : cases) {
+    auto values = loaded.table.LookupPreset(c.key.substr(0, 7));
+    EXPECT_EQ(values.preset, c.preset) << c.key;
+    EXPECT_EQ(values.page, c.page) << c.key;
+  }
+  EXPECT_EQ(PresetTable().LookupPreset(" 9500.0").preset, "  ");
+}
+
+TEST(AppendPresetValues, EightCharactersFoundTenNot) {
+  auto loaded = Load("9500.0 \" \\\r\n");
+  std::string line = "x";
+  AppendPresetValues(loaded.table, " 9500.0 rest of record", line);
+  EXPECT_EQ(line, "x,\"\"\",\"\\\"");
+  line = "x";
+  AppendPresetValues(loaded.table, " 6000.0 rest of record", line);
+  EXPECT_EQ(line, "x,\"  \",\"  \"");
+}
+
+}  // namespace
+}  // namespace ravo

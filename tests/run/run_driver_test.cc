@@ -1,0 +1,167 @@
+#include "run/run_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "support/memory_io.h"
+
+namespace ravo {
+namespace {
+
+using testing::FakeConsole;
+using testing::MemoryFiles;
+
+const std::string Banner =
+    "RAVO - Prepare ILGRadio Language Files for VOVIZOR into .QTB Database\n"
+    "V1.4 Revision Date 06Feb2004\n"
+    " \n"
+    "Obtain ILGRadio Data from http://www.ilgradio.com\n"
+    "\n\n\n\n"
+    " \n";
+const std::string Ask = "Input File? (default ilgsteng.txt in current directory) ";
+
+std::string Record(std::string_view frequency, char fill) {
+  std::string record(frequency);
+  record.resize(297, fill);
+  return record + "\r\n";
+}
+
+const std::string List = Record(" 9500.0", 'a') + Record("15100.0", 'b') + Record(" 6000.0", 'c');
+
+struct Session {
+  int status;
+  FakeConsole console;
+  MemoryFiles files;
+};
+
+void Start(Session& run) { run.status = RunConversion(run.console, run.files); }
+
+TEST(RunConversion, ConvertsTheListNamedInTheReply) {
+  Session run{0, FakeConsole({"my.txt"}), {}};
+  run.files.Put("my.txt", List);
+  run.files.Put("PRESETS.TXT", "9500.0 A 1\r\n");
+  Start(run);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.console.clears, 1);
+  EXPECT_EQ(run.console.screen, Banner + Ask + "my.txt\n");
+  EXPECT_EQ(run.files.opened, (std::vector<std::string>{"my.txt", "VUVORUZ.OUT", "PRESETS.TXT"}));
+  // Three rows of 525 bytes, the first with a preset: 2 bytes shorter.
+  EXPECT_EQ(run.files.sink.bytes.size(), 479u + 3 * 525 - 2);
+  EXPECT_NE(run.files.sink.bytes.find("\",\"A\",\"1\","), std::string::npos);
+  EXPECT_TRUE(run.files.sink.closed);
+}
+
+TEST(RunConversion, EmptyRepliesTakeTheDefaultList) {
+  for (std::string reply : {"", "    ", "\"\""}) {
+    Session run{0, FakeConsole({reply}), {}};
+    run.files.Put("ilgsteng.txt", "");
+    run.files.Put("PRESETS.TXT", "");
+    Start(run);
+    EXPECT_EQ(run.status, 0) << reply;
+    EXPECT_EQ(run.files.opened.front(), "ilgsteng.txt");
+    EXPECT_EQ(run.files.sink.bytes.size(), 479u);
+  }
+}
+
+TEST(RunConversion, FailuresStopTheRun) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    std::string screen_after_reply;
+    std::optional<std::size_t> load_file_size;  // nothing: not created
+  } cases[] = {
+      {"missing list", {{"PRESETS.TXT", ""}},
+       "\nFile not found in module RAVO     at address 2010:0011\n", std::nullopt},
+      {"missing presets", {{"ilgsteng.txt", List}},
+       "\nFile not found in module RAVO     at address 2010:0013\n", 0},
+      {"too many presets", {{"ilgsteng.txt", List}}, "", 0},
+      {"list ends inside a record", {{"ilgsteng.txt", List + " 7000.0 short\r\n"}, {"PRESETS.TXT", ""}},
+       "\nInput past end of file in module RAVO     at address 2010:0231\n",
+       479 + 3 * 525},  // rows of 8 lines, 509 bytes and 8 line ends
+  };
+  // 201 entries, one per line.
+  std::string presets;
+  for (int i = 0; i < 201; ++i) presets += "9500.0 A 1\r\n";
+  cases[2].files["PRESETS.TXT"] = presets;
+  cases[2].screen_after_reply =
+      "*** More than 200 presets - Aborting ***\n\n\nSTOP in module RAVO     at address 1020:00A2\n";
+
+  for (const auto& c : cases) {
+    Session run{0, FakeConsole({""}), {}};
+    for (const auto& [name, bytes] : c.files) run.files.Put(name, bytes);
+    Start(run);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.console.screen, Banner + Ask + "\n" + c.screen_after_reply) << c.name;
+    EXPECT_EQ(run.files.created.has_value(), c.load_file_size.has_value()) << c.name;
+    if (c.load_file_size) {
+      EXPECT_EQ(run.files.sink.bytes.size(), *c.load_file_size) << c.name;
+      EXPECT_TRUE(run.files.sink.closed) << c.name;
+    }
+  }
+}
+
+TEST(RunConversion, ReplyNamingTheLoadFile) {
+  Session run{0, FakeConsole({"./VUVORUZ.OUT"}), {}};
+  run.files.Put("VUVORUZ.OUT", "old");
+  run.files.Link("./VUVORUZ.OUT", "VUVORUZ.OUT");
+  run.files.Put("PRESETS.TXT", "");
+  Start(run);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.console.screen,
+            Banner + Ask + "./VUVORUZ.OUT\n\nFile already open in module RAVO     at address 3010:0008\n");
+  EXPECT_FALSE(run.files.created);
+}
+
+TEST(RunConversion, PresetFileAsTheStationList) {
+  Session run{0, FakeConsole({"PRESETS.TXT"}), {}};
+  run.files.Put("PRESETS.TXT", "");
+  Start(run);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.files.sink.bytes.size(), 479u);
+}
+
+TEST(RunConversion, BreakDuringTheReply) {
+  Session run{0, FakeConsole({"a,b", "^C"}), {}};
+  Start(run);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.console.screen, Banner + Ask + "a,b\nRedo from start\n" + Ask + "*Break*\n");
+}
+
+TEST(RunConversion, KeyWaitOnlyAtATerminal) {
+  Session run{0, FakeConsole({""}, true), {}};
+  Start(run);
+  EXPECT_EQ(run.console.screen,
+            Banner + Ask + "\n\nFile not found in module RAVO     at address 2010:0011\n"
+                           "\nHit any key to return to system<key>\n");
+}
+
+// A load file that fails at its Nth block, for every N the conversion
+// reaches: the run stops with "Disk full", and what reached the file is
+// exactly the good output of the blocks before.
+TEST(RunConversion, WriteFailureAtEveryBlock) {
+  std::string list;
+  for (int i = 0; i < 12; ++i) list += Record(" 9500.0", static_cast<char>('a' + i));
+  Session good{0, FakeConsole({""}), {}};
+  good.files.Put("ilgsteng.txt", list);
+  good.files.Put("PRESETS.TXT", "");
+  Start(good);
+  ASSERT_EQ(good.status, 0);
+  const std::string& complete = good.files.sink.bytes;
+  std::size_t blocks = (complete.size() + BlockSize - 1) / BlockSize;
+  ASSERT_GT(blocks, 5u);
+  for (std::size_t n = 1; n <= blocks; ++n) {
+    Session run{0, FakeConsole({""}), {}};
+    run.files.Put("ilgsteng.txt", list);
+    run.files.Put("PRESETS.TXT", "");
+    run.files.fail_at = static_cast<int>(n);
+    Start(run);
+    EXPECT_EQ(run.status, 1) << n;
+    EXPECT_EQ(run.console.screen,
+              Banner + Ask + "\n\nDisk full in module RAVO     at address 3010:01C4\n")
+        << n;
+    EXPECT_EQ(run.files.sink.bytes, complete.substr(0, (n - 1) * BlockSize)) << n;
+    EXPECT_TRUE(run.files.sink.closed) << n;
+  }
+}
+
+}  // namespace
+}  // namespace ravo

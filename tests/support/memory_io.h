@@ -1,0 +1,141 @@
+// Files and a console in memory, for testing the rules without a disk or a
+// terminal.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/byte_io.h"
+#include "platform/console.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+
+namespace ravo::testing {
+
+// Gives the bytes of a string, at most `chunk` per read.
+class StringSource final : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes, std::size_t chunk = BlockSize,
+                        std::optional<FileId> id = std::nullopt)
+      : bytes_(std::move(bytes)), chunk_(chunk), id_(id) {}
+  std::size_t Read(std::span<char> buffer) override {
+    ++reads;
+    std::size_t n = std::min({buffer.size(), chunk_, bytes_.size() - position_});
+    std::copy_n(bytes_.data() + position_, n, buffer.data());
+    position_ += n;
+    return n;
+  }
+  void Close() override { closed = true; }
+  std::optional<FileId> Id() const override { return id_; }
+
+  int reads = 0;
+  bool closed = false;
+
+ private:
+  std::string bytes_;
+  std::size_t chunk_;
+  std::size_t position_ = 0;
+  std::optional<FileId> id_;
+};
+
+// What reached a sink, block by block. With `fail_at` = N, the Nth write
+// fails with "Disk full" and nothing of it arrives.
+struct SinkRecord {
+  std::string bytes;
+  std::vector<std::size_t> writes;
+  bool closed = false;
+  int closes = 0;
+};
+
+class StringSink final : public ByteSink {
+ public:
+  explicit StringSink(SinkRecord& record, int fail_at = 0) : record_(record), fail_at_(fail_at) {}
+  void Write(std::span<const char> bytes) override {
+    if (static_cast<int>(record_.writes.size()) + 1 == fail_at_)
+      Fail(Message::DiskFull, site::WriteLoadFile);
+    record_.writes.push_back(bytes.size());
+    record_.bytes.append(bytes.data(), bytes.size());
+  }
+  void Close() override {
+    record_.closed = true;
+    ++record_.closes;
+  }
+
+ private:
+  SinkRecord& record_;
+  int fail_at_;
+};
+
+// Named files in memory. Each name is a file of its own unless linked.
+class MemoryFiles final : public Files {
+ public:
+  void Put(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
+  // `alias` names the same file as `name`.
+  void Link(const std::string& alias, const std::string& name) { links_[alias] = name; }
+
+  std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) override {
+    opened.push_back(name);
+    auto it = files_.find(Resolve(name));
+    if (it == files_.end()) Fail(Message::FileNotFound, ForFile(site::OpenInput, file_number));
+    return std::make_unique<StringSource>(it->second, BlockSize, IdOf(Resolve(name)));
+  }
+  bool IsSameFile(const std::string& name, const ByteSource& open) override {
+    return files_.count(Resolve(name)) && open.Id() == IdOf(Resolve(name));
+  }
+  std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
+    opened.push_back(name);
+    created = name;
+    return std::make_unique<StringSink>(sink, fail_at);
+  }
+
+  SinkRecord sink;
+  int fail_at = 0;
+  std::vector<std::string> opened;
+  std::optional<std::string> created;
+
+ private:
+  std::string Resolve(const std::string& name) const {
+    auto it = links_.find(name);
+    return it == links_.end() ? name : it->second;
+  }
+  FileId IdOf(const std::string& name) const {
+    return {1, static_cast<std::uint64_t>(std::distance(files_.begin(), files_.find(name)))};
+  }
+  std::map<std::string, std::string> files_;
+  std::map<std::string, std::string> links_;
+};
+
+// A console whose screen is a string: line ends shown as "\n", the
+// replies taken from a list.
+class FakeConsole final : public Console {
+ public:
+  explicit FakeConsole(std::vector<std::string> replies = {}, bool interactive = false)
+      : replies_(std::move(replies)), interactive_(interactive) {}
+  void ClearScreen() override { ++clears; }
+  void Write(std::string_view text) override { screen += text; }
+  void EndLine() override { screen += '\n'; }
+  ReplyStatus ReadLine(std::string& line) override {
+    if (next_ == replies_.size()) return ReplyStatus::EndOfInput;
+    line = replies_[next_++];
+    if (line == "^C") return ReplyStatus::Break;
+    screen += line;
+    screen += '\n';
+    return ReplyStatus::Line;
+  }
+  bool IsInteractive() override { return interactive_; }
+  void WaitForKey() override { screen += "<key>"; }
+
+  std::string screen;
+  int clears = 0;
+
+ private:
+  std::vector<std::string> replies_;
+  std::size_t next_ = 0;
+  bool interactive_;
+};
+
+}  // namespace ravo::testing
