@@ -16,7 +16,6 @@
 namespace ravo {
 namespace {
 
-constexpr std::string_view LineEnd = "\r\n";
 
 // Writes all of `bytes` to `fd`; false when the other side is gone.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -53,6 +52,11 @@ class PosixConsole final : public Console {
     input_is_terminal_ = isatty(STDIN_FILENO) == 1;
     output_is_terminal_ = isatty(STDOUT_FILENO) == 1;
     if (input_is_terminal_) SaveTerminal(STDIN_FILENO);
+    // A terminal that turns a line feed into CR LF itself gets line feeds.
+    struct termios modes;
+    if (output_is_terminal_ && tcgetattr(STDOUT_FILENO, &modes) == 0 &&
+        (modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR))
+      line_end_ = "\n";
   }
 
   void ClearScreen() override {
@@ -81,7 +85,7 @@ class PosixConsole final : public Console {
   }
 
   void EndLine() override {
-    Put(LineEnd);
+    Put(line_end_);
     column_ = 0;
   }
 
@@ -191,6 +195,7 @@ class PosixConsole final : public Console {
 
   bool input_is_terminal_ = false;
   bool output_is_terminal_ = false;
+  std::string_view line_end_ = "\r\n";
   std::size_t column_ = 0;
   std::array<char, 512> input_;
   std::size_t input_position_ = 0;

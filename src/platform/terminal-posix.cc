@@ -49,6 +49,7 @@ RawMode::RawMode() {
   struct termios raw = saved_modes;
   raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  raw.c_oflag &= ~OPOST;  // what is shown meanwhile says CR LF itself
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   raw_active = 1;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -89,8 +91,8 @@ inline Outcome RunProgram(const fs::path& folder, const Launch& launch) {
     }
     close(in[0]);
     close(in[1]);
-    close(out[0]);
-    close(out[1]);
+    // Nothing of the test's own files reaches the program.
+    close_range(3, ~0U, 0);
     if (chdir(folder.c_str()) != 0) _exit(127);
     if (launch.before_exec) launch.before_exec();
     execl(RAVO_BINARY, "ravo", static_cast<char*>(nullptr));
@@ -140,6 +142,141 @@ inline const std::string& Greeting() {
 // report line.
 inline std::string Report(const std::string& message, const std::string& address) {
   return "\r\n\r\n" + message + " in module RAVO     at address " + address + "\r\n";
+}
+
+}  // namespace ravo::testing
+
+namespace ravo::testing {
+
+// The program at a terminal: a pseudo-terminal of 80 by 25 whose other
+// side the test reads and types into.
+class TerminalSession {
+ public:
+  // With `pipe_output`, standard output goes to a pipe instead, while
+  // standard input stays the terminal.
+  explicit TerminalSession(const fs::path& folder, bool pipe_output = false) {
+    struct winsize size {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int slave;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) std::abort();
+    tcgetattr(slave, &modes_before);
+    int out[2] = {-1, -1};
+    if (pipe_output && pipe(out) != 0) std::abort();
+    pid = fork();
+    if (pid == 0) {
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, 0);
+      dup2(pipe_output ? out[1] : slave, 1);
+      dup2(slave, 2);
+      close_range(3, ~0U, 0);
+      if (chdir(folder.c_str()) != 0) _exit(127);
+      execl(RAVO_BINARY, "ravo", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(slave);
+    if (pipe_output) {
+      close(out[1]);
+      pipe_ = out[0];
+    }
+  }
+  ~TerminalSession() {
+    if (pid > 0 && !ended_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    close(master_);
+    if (pipe_ >= 0) close(pipe_);
+  }
+
+  void Type(std::string_view keys) {
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::abort();
+  }
+
+  // Reads what the terminal shows until it holds `text` after what was
+  // seen at the last wait; false after `seconds` without it.
+  bool WaitFor(std::string_view text, double seconds = 10) {
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+      if (screen.find(text, seen_) != std::string::npos) {
+        seen_ = screen.find(text, seen_) + text.size();
+        return true;
+      }
+      if (!ReadSome(10)) break;
+    }
+    return false;
+  }
+
+  // Whether the program is still running after `seconds`.
+  bool StillRunning(double seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+      if (waitpid(pid, &status_, WNOHANG) == pid) {
+        ended_ = true;
+        return false;
+      }
+      ReadSome(10);
+    }
+    return true;
+  }
+
+  // Waits for the end of the program and takes the rest of its output. A
+  // program still running after 20 seconds is killed.
+  Outcome Finish() {
+    for (int waited = 0; waited < 200 && ReadSome(100); ++waited) {
+      if (!ended_ && waitpid(pid, &status_, WNOHANG) == pid) ended_ = true;
+    }
+    if (!ended_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status_, 0);
+    }
+    ended_ = true;
+    Outcome outcome;
+    outcome.output = screen;
+    if (WIFEXITED(status_)) outcome.status = WEXITSTATUS(status_);
+    if (WIFSIGNALED(status_)) outcome.signal = WTERMSIG(status_);
+    if (pipe_ >= 0) {
+      char buffer[4096];
+      for (ssize_t n; (n = read(pipe_, buffer, sizeof buffer)) > 0;) piped.append(buffer, n);
+    }
+    return outcome;
+  }
+
+  struct termios Modes() const {
+    struct termios modes;
+    tcgetattr(master_, &modes);
+    return modes;
+  }
+
+  pid_t pid = -1;
+  std::string screen;
+  std::string piped;
+  struct termios modes_before;
+
+ private:
+  // Reads what is there within `milliseconds`; false once the terminal is
+  // closed on the program's side.
+  bool ReadSome(int milliseconds) {
+    struct pollfd ready {master_, POLLIN, 0};
+    if (poll(&ready, 1, milliseconds) <= 0) return !(ready.revents & POLLHUP);
+    char buffer[4096];
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    screen.append(buffer, n);
+    return true;
+  }
+
+  int master_ = -1;
+  int pipe_ = -1;
+  int status_ = 0;
+  bool ended_ = false;
+  std::size_t seen_ = 0;
+};
+
+// Whether two sets of terminal modes are the same in every flag and
+// control character.
+inline bool SameModes(const struct termios& a, const struct termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
 }
 
 }  // namespace ravo::testing

@@ -1,0 +1,142 @@
+// The real program at a pseudo-terminal: the screen clearing, the edited
+// reply, Ctrl-C, the key wait, and the terminal's modes on every way out.
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+
+namespace ravo::testing {
+namespace {
+
+const std::string Examples = RAVO_EXAMPLES;
+const std::string Fixtures = RAVO_FIXTURES;
+
+// Clears rows 1 to 24 of the 25 and homes the cursor; the bottom row stays.
+const std::string Clear = "\x1b[24;80H\x1b[1J\x1b[H";
+
+struct SampleFolder : TempFolder {
+  SampleFolder() {
+    Put("ilgsteng.txt", ReadFile(Examples + "/ilgsteng.txt"));
+    Put("PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT"));
+  }
+};
+
+TEST(Terminal, SuccessfulRun) {
+  SampleFolder folder;
+  TerminalSession session(folder.path());
+  ASSERT_TRUE(session.WaitFor(Prompt));
+  session.Type("\r");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.output, Clear + Greeting() + "\r\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
+}
+
+TEST(Terminal, EditingKeys) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string echo;   // what the terminal shows after the prompt
+    std::string reply;  // the file name that results
+  } cases[] = {
+      {"typed", "ab\r", "ab\r\n", "ab"},
+      {"backspace", "ax\x7f" "b\r", "ax\x1b[1D\x1b[Kb\r\n", "ab"},
+      {"left, then insert", "b\x1b[Da\r", "b\x1b[1Dab\x1b[1D\x1b[1C\r\n", "ab"},
+      {"home, end, delete", "xab\x1b[H\x1b[3~\x1b[F\r",
+       "xab\x1b[3Dab\x1b[K\x1b[2D\x1b[2C\r\n", "ab"},
+      {"tab to the next multiple of 8", "a\tb\r", "a       b\r\n", "a       b"},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    folder.Put(c.reply, folder.Get("ilgsteng.txt"));
+    TerminalSession session(folder.path());
+    ASSERT_TRUE(session.WaitFor(Prompt)) << c.name;
+    session.Type(c.keys);
+    auto outcome = session.Finish();
+    EXPECT_EQ(outcome.output, Clear + Greeting() + c.echo) << c.name;
+    EXPECT_EQ(outcome.status, 0) << c.name;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << c.name;
+  }
+}
+
+TEST(Terminal, RedoFromStart) {
+  SampleFolder folder;
+  TerminalSession session(folder.path());
+  ASSERT_TRUE(session.WaitFor(Prompt));
+  session.Type("a,b\r");
+  ASSERT_TRUE(session.WaitFor(Prompt));
+  session.Type("\r");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.output, Clear + Greeting() + "a,b\r\nRedo from start\r\n" + Prompt + "\r\n");
+  EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(Terminal, BellAtThe256thCharacterThenTheKeyWait) {
+  SampleFolder folder;
+  TerminalSession session(folder.path());
+  ASSERT_TRUE(session.WaitFor(Prompt));
+  session.Type(std::string(256, 'x'));
+  ASSERT_TRUE(session.WaitFor(std::string(24, 'x') + "\a"));
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
+  // A key typed during the pause is discarded: it does not end the wait.
+  session.Type("k");
+  EXPECT_TRUE(session.StillRunning(1.5));
+  session.Type("k");
+  auto outcome = session.Finish();
+  EXPECT_TRUE(outcome.output.ends_with(
+      "\r\n\r\nFile not found in module RAVO     at address 2010:0011\r\n"
+      "\r\nHit any key to return to system\r\n"))
+      << outcome.output.substr(outcome.output.size() - 200);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
+  EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+}
+
+TEST(Terminal, CtrlCWhileTheReplyIsTyped) {
+  SampleFolder folder;
+  TerminalSession session(folder.path());
+  ASSERT_TRUE(session.WaitFor(Prompt));
+  session.Type("ab\x1b[D\x03");
+  ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
+  EXPECT_TRUE(session.StillRunning(1.0));
+  session.Type("k");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.output, Clear + Greeting() +
+                                "ab\x1b[1D\x1b[1C*Break*\r\n"
+                                "\r\nHit any key to return to system\r\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
+}
+
+TEST(Terminal, SignalsWhileTheReplyIsTypedRestoreTheTerminal) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SampleFolder folder;
+    TerminalSession session(folder.path());
+    ASSERT_TRUE(session.WaitFor(Prompt));
+    session.Type("ab");
+    ASSERT_TRUE(session.WaitFor("ab"));  // echoed: the terminal is in raw mode
+    EXPECT_FALSE(SameModes(session.Modes(), session.modes_before));
+    kill(session.pid, signal_number);
+    auto outcome = session.Finish();
+    EXPECT_EQ(outcome.signal, signal_number);
+    EXPECT_TRUE(SameModes(session.Modes(), session.modes_before)) << signal_number;
+    EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+  }
+}
+
+TEST(Terminal, RedirectedOutputGetsNoScreenControl) {
+  SampleFolder folder;
+  TerminalSession session(folder.path(), true);
+  // The screen is cleared on the terminal, and the reply echoed there.
+  ASSERT_TRUE(session.WaitFor(Clear));
+  session.Type("ilgsteng.txt\r");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.output, Clear + "ilgsteng.txt\r\n");
+  EXPECT_EQ(session.piped, Greeting() + "\r\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
+}
+
+}  // namespace
+}  // namespace ravo::testing
