@@ -22,8 +22,7 @@ std::optional<std::string> ParseReply(std::string_view line) {
 std::string ReadReply(Console& console, std::string_view prompt) {
   std::string line;
   for (;;) {
-    console.Write(prompt);
-    switch (console.ReadLine(line)) {
+    switch (console.ReadLine(prompt, line)) {
       case ReplyStatus::EndOfInput:
         Fail(Message::InputPastEndOfFile, site::Reply);
       case ReplyStatus::Break:

@@ -85,12 +85,14 @@ class PosixConsole final : public Console {
   }
 
   void EndLine() override {
-    Put(line_end_);
+    Put(line_end_in_raw_mode_ ? "\r\n" : line_end_);
     column_ = 0;
   }
 
-  ReplyStatus ReadLine(std::string& line) override {
-    return input_is_terminal_ ? ReadEditedLine(line) : ReadRedirectedLine(line);
+  ReplyStatus ReadLine(std::string_view prompt, std::string& line) override {
+    if (input_is_terminal_) return ReadEditedLine(prompt, line);
+    Write(prompt);
+    return ReadRedirectedLine(line);
   }
 
   bool IsInteractive() override { return input_is_terminal_ && output_is_terminal_; }
@@ -156,13 +158,19 @@ class PosixConsole final : public Console {
 
   // Terminal input: the line is edited in raw mode and echoed where the
   // user looks, the terminal.
-  ReplyStatus ReadEditedLine(std::string& line) {
+  ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) {
     int echo = output_is_terminal_ ? STDOUT_FILENO : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (echo < 0) echo = STDIN_FILENO;
-    LineEditor editor(output_is_terminal_ ? column_ : 0, SizeOf(echo).columns);
     LineEditor::Result result = LineEditor::Result::More;
+    std::size_t column = 0;
     {
+      // Raw before the prompt shows, so that no key typed at it is echoed
+      // by the terminal itself.
       RawMode raw;
+      line_end_in_raw_mode_ = true;
+      Write(prompt);
+      line_end_in_raw_mode_ = false;
+      LineEditor editor(output_is_terminal_ ? column_ : 0, SizeOf(echo).columns);
       std::string screen;
       while (result == LineEditor::Result::More) {
         unsigned char key;
@@ -173,9 +181,10 @@ class PosixConsole final : public Console {
         result = editor.Feed(key, screen);
         if (!screen.empty() && !WriteAll(echo, screen)) break;
       }
+      line = editor.line();
+      column = editor.Column();
     }
     if (echo != STDOUT_FILENO && echo != STDIN_FILENO) close(echo);
-    line = editor.line();
     switch (result) {
       case LineEditor::Result::Done:
         if (output_is_terminal_) {
@@ -185,7 +194,7 @@ class PosixConsole final : public Console {
         }
         return ReplyStatus::Line;
       case LineEditor::Result::Break:
-        if (output_is_terminal_) column_ = editor.Column();
+        if (output_is_terminal_) column_ = column;
         return ReplyStatus::Break;
       case LineEditor::Result::More:
         break;
@@ -196,6 +205,7 @@ class PosixConsole final : public Console {
   bool input_is_terminal_ = false;
   bool output_is_terminal_ = false;
   std::string_view line_end_ = "\r\n";
+  bool line_end_in_raw_mode_ = false;
   std::size_t column_ = 0;
   std::array<char, 512> input_;
   std::size_t input_position_ = 0;

@@ -36,9 +36,10 @@ class Console {
   virtual void Write(std::string_view text) = 0;
   // Moves to the start of the next line (CR LF).
   virtual void EndLine() = 0;
-  // Reads one reply line of at most MaxReplyLength characters into `line`.
-  // After the line end the output stands at the start of the next line.
-  virtual ReplyStatus ReadLine(std::string& line) = 0;
+  // Shows `prompt` and reads one reply line of at most MaxReplyLength
+  // characters into `line`. After the line end the output stands at the
+  // start of the next line.
+  virtual ReplyStatus ReadLine(std::string_view prompt, std::string& line) = 0;
   // Whether standard input and standard output are both the terminal.
   virtual bool IsInteractive() = 0;
   // Waits a moment, discards typed-ahead keys, then waits for one key press

@@ -118,7 +118,8 @@ class FakeConsole final : public Console {
   void ClearScreen() override { ++clears; }
   void Write(std::string_view text) override { screen += text; }
   void EndLine() override { screen += '\n'; }
-  ReplyStatus ReadLine(std::string& line) override {
+  ReplyStatus ReadLine(std::string_view prompt, std::string& line) override {
+    screen += prompt;
     if (next_ == replies_.size()) return ReplyStatus::EndOfInput;
     line = replies_[next_++];
     if (line == "^C") return ReplyStatus::Break;
