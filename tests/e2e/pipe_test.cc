@@ -139,11 +139,14 @@ TEST(Program, LoadFileThatCannotBeWritten) {
     EXPECT_EQ(outcome.status, 1);
   }
   {
-    // No file handle left for the load file.
     SampleFolder folder;
+    // No file handle left for the load file: every handle but one is taken
+    // before the program starts, and the station list takes that one.
     auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
-                                                      struct rlimit limit {4, 4};
+                                                      struct rlimit limit {64, 64};
                                                       setrlimit(RLIMIT_NOFILE, &limit);
+                                                      while (open("/dev/null", O_RDONLY) < 62) {
+                                                      }
                                                     }});
     EXPECT_EQ(outcome.output, Greeting() + Report("Too many files", "3010:0012"));
     EXPECT_EQ(outcome.status, 1);
