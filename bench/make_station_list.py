@@ -117,7 +117,7 @@ def main():
                 keys.append(line[:7].decode("latin-1"))
     if args.presets:
         with open(args.presets, "wb") as presets:
-            presets.write(b"; Receiver memory presets: frequency, preset, page\r\n")
+            presets.write(b"; Receiver memory presets: frequency - preset - page\r\n")
             chosen = list(dict.fromkeys(keys))[:200]
             while len(chosen) < 200:
                 chosen.append(f"{30000 + len(chosen):5d}.0")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "input/text.h"
 #include "platform/failure.h"
@@ -11,20 +12,21 @@ namespace {
 
 constexpr char EndOfFileMark = 26;
 
-// Bytes that end a run of ordinary bytes inside an item.
-struct StopBytes {
-  std::array<bool, 256> unquoted{};
-  std::array<bool, 256> quoted{};
-  constexpr StopBytes() {
-    for (unsigned char c : {',', '\r', '\n', '\0', '\x1a'}) unquoted[c] = true;
-    for (unsigned char c : {'"', '\0', '\x1a'}) quoted[c] = true;
-  }
-};
-constexpr StopBytes Stops;
+// Bytes that end a run of ordinary bytes inside an item, the most common
+// first.
+constexpr char UnquotedStops[] = {'\r', ',', '\n', '\0', EndOfFileMark};
+constexpr char QuotedStops[] = {'"', '\0', EndOfFileMark};
 
-const char* FindStop(const char* from, const char* to, const std::array<bool, 256>& stops) {
-  while (from < to && !stops[static_cast<unsigned char>(*from)]) ++from;
-  return from;
+// The first byte in [from, to) that is one of `stops`, or `to`. Each search
+// ends where an earlier one found its byte, so the run is looked at a few
+// bytes at a time.
+template <std::size_t N>
+const char* FindStop(const char* from, const char* to, const char (&stops)[N]) {
+  for (char stop : stops) {
+    if (const void* found = std::memchr(from, stop, static_cast<std::size_t>(to - from)))
+      to = static_cast<const char*>(found);
+  }
+  return to;
 }
 
 void TrimTrailingSpaces(std::string& text) {
@@ -116,7 +118,7 @@ void ItemReader::ReadQuoted(std::string& item) {
     if (!More()) return;  // an unclosed quote runs to the end of data
     const char* from = buffer_.data() + position_;
     const char* to = buffer_.data() + filled_;
-    const char* stop = FindStop(from, to, Stops.quoted);
+    const char* stop = FindStop(from, to, QuotedStops);
     item.append(from, stop);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
@@ -175,7 +177,7 @@ void ItemReader::ReadUnquoted(std::string& item) {
     if (!More()) break;
     const char* from = buffer_.data() + position_;
     const char* to = buffer_.data() + filled_;
-    const char* stop = FindStop(from, to, Stops.unquoted);
+    const char* stop = FindStop(from, to, UnquotedStops);
     if (stop != from) {
       Append(item, from, stop - from);
       after_lf = false;

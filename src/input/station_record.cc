@@ -1,11 +1,19 @@
 #include "input/station_record.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "input/text.h"
 #include "platform/failure.h"
 
 namespace ravo {
+namespace {
+
+void ReplaceAll(std::string& text, char from, char to) {
+  char* end = text.data() + text.size();
+  for (char* p = text.data(); (p = static_cast<char*>(std::memchr(p, from, end - p)));) *p++ = to;
+}
+
+}  // namespace
 
 std::size_t AlignmentSpaces(std::string_view first_item) {
   auto point = first_item.substr(0, FrequencyPointPosition - 1).find('.');
@@ -26,8 +34,8 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
     record += ' ';
     record += item;
   }
-  std::replace(record.begin(), record.end(), '"', '\'');
-  std::replace(record.begin(), record.end(), '\\', '-');
+  ReplaceAll(record, '"', '\'');
+  ReplaceAll(record, '\\', '-');
 }
 
 }  // namespace ravo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,16 @@ using StationRecord = std::string;
 // list is not at its end. Fails when the list ends first ("Input past end of
 // file") or the record grows past MaxTextLength ("Illegal function call").
 void AssembleStationRecord(ItemReader& list, StationRecord& record);
+
+// The first FrequencyKeyLength characters of `key` as a number: two keys
+// are equal, or one is smaller, exactly as their texts compare byte by byte
+// as unsigned.
+constexpr std::uint64_t FrequencyKeyValue(std::string_view key) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < FrequencyKeyLength; ++i)
+    value = value << 8 | static_cast<unsigned char>(key[i]);
+  return value;
+}
 
 // The spaces put in front of a first item so that its first full stop
 // within the first five characters stands at FrequencyPointPosition; 0 when

@@ -1,9 +1,17 @@
 #include "output/hour_flags.h"
 
+#include <array>
+
 namespace ravo {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '.' || c == '!'; }
+constexpr auto Blank = [] {
+  std::array<bool, 256> blank{};
+  blank[' '] = blank['.'] = blank['!'] = true;
+  return blank;
+}();
+
+bool IsBlank(char c) { return Blank[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "input/station_record.h"
+
 namespace ravo {
 namespace {
 
@@ -29,15 +31,27 @@ constexpr std::array<MeterBandRow, 21> Table = {{
     {"28000.0", "29700.0", "10"},
 }};
 
+// The bounds as numbers that compare as the texts do.
+struct Bounds {
+  std::uint64_t low;
+  std::uint64_t high;
+};
+constexpr auto TableBounds = [] {
+  std::array<Bounds, Table.size()> bounds{};
+  for (std::size_t i = 0; i < Table.size(); ++i)
+    bounds[i] = {FrequencyKeyValue(Table[i].low), FrequencyKeyValue(Table[i].high)};
+  return bounds;
+}();
+
 }  // namespace
 
 std::span<const MeterBandRow> MeterBandTable() { return Table; }
 
 std::string_view ClassifyMeterBand(std::string_view frequency_key) {
-  // string_view compares its characters as unsigned bytes.
+  std::uint64_t key = FrequencyKeyValue(frequency_key);
   std::string_view band;
-  for (const auto& row : Table) {
-    if (frequency_key >= row.low && frequency_key <= row.high) band = row.label;
+  for (std::size_t i = 0; i < Table.size(); ++i) {
+    if (key >= TableBounds[i].low && key <= TableBounds[i].high) band = Table[i].label;
   }
   return band;
 }

@@ -1,6 +1,7 @@
 #include "output/row_builder.h"
 
 #include "output/hour_flags.h"
+#include "output/line_buffer.h"
 #include "output/meter_band.h"
 
 namespace ravo {
@@ -35,19 +36,19 @@ void ConvertRecord(const StationRecord& record, const PresetTable& presets,
   std::string_view language = Cut(r, Language);
   std::string_view location = Cut(r, Location);
   HourFlags flags = DeriveHourFlags(Cut(r, Graphic));
-  std::string line;
-  line.reserve(80);
+  LineBuffer line;
 
-  line = '"';
+  line += '"';
   for (auto value : {Cut(r, Freq), Cut(r, Station), Cut(r, Utc), Cut(r, Days)}) {
     line += value;
     line += Next;
   }
   line += language.substr(0, 12);
   line += '\\';
-  writer.WriteLine(line);
+  writer.WriteLine(line.view());
 
-  line = language.substr(12);
+  line.Clear();
+  line += language.substr(12);
   line += Next;
   line += Cut(r, Graphic);
   line += Next;
@@ -55,18 +56,19 @@ void ConvertRecord(const StationRecord& record, const PresetTable& presets,
   line += Next;
   line += location.substr(0, 1);
   line += '\\';
-  writer.WriteLine(line);
+  writer.WriteLine(line.view());
 
-  line = location.substr(1);
+  line.Clear();
+  line += location.substr(1);
   for (auto value : {Cut(r, Power), Cut(r, Azi), Cut(r, Remarks), Cut(r, Status), Cut(r, Mod),
                      Cut(r, Na), Cut(r, Ca)}) {
     line += Next;
     line += value;
   }
   line += '\\';
-  writer.WriteLine(line);
+  writer.WriteLine(line.view());
 
-  line.clear();
+  line.Clear();
   for (auto value : {Cut(r, Sa), Cut(r, Eu), Cut(r, Af), Cut(r, Me), Cut(r, As), Cut(r, Au),
                      Cut(r, Pa), Cut(r, Ciraf)}) {
     line += Next;
@@ -74,24 +76,26 @@ void ConvertRecord(const StationRecord& record, const PresetTable& presets,
   }
   line += Next;
   line += '\\';
-  writer.WriteLine(line);
+  writer.WriteLine(line.view());
 
-  line = Cut(r, Adm);
+  line.Clear();
+  line += Cut(r, Adm);
   for (auto value : {Cut(r, Country), Cut(r, Longi), Cut(r, Lati), Cut(r, Region)}) {
     line += Next;
     line += value;
   }
   line += "\",\\";
-  writer.WriteLine(line);
+  writer.WriteLine(line.view());
 
   std::string_view programme = Cut(r, Programme);
-  line = '"';
+  line.Clear();
+  line += '"';
   line += Cut(r, Stn);
   line += Next;
   line += Cut(r, P);
   line += Next;
   line += programme;
-  line.append(Programme.width - programme.size(), ' ');
+  line += std::string_view("                    ", Programme.width - programme.size());
   line += '"';
   AppendPresetValues(presets, record, line);
   line += ",\"";
@@ -101,23 +105,24 @@ void ConvertRecord(const StationRecord& record, const PresetTable& presets,
     line += flags[hour];
   }
   line += '\\';
-  writer.WriteLine(line);
+  writer.WriteLine(line.view());
 
-  line.clear();
+  line.Clear();
   for (std::size_t hour = 7; hour <= 23; ++hour) {
     line += Next;
     line += flags[hour];
   }
   line += Next;
   line += '\\';
-  writer.WriteLine(line);
+  writer.WriteLine(line.view());
 
-  line = flags[24];
+  line.Clear();
+  line += flags[24];
   line += Next;
   line += ClassifyMeterBand(Cut(r, Freq));
   line += Next;
   line += "0\"";
-  writer.WriteLine(line);
+  writer.WriteLine(line.view());
 }
 
 }  // namespace ravo

@@ -15,14 +15,19 @@ void PresetTable::Add(std::string_view item) {
   entry.preset_code = padded[8];
   entry.page_code = padded[10];
   entries_.push_back(entry);
+  std::uint64_t key = FrequencyKeyValue(padded);
+  auto at = std::lower_bound(index_.begin(), index_.end(), key,
+                             [](const IndexEntry& e, std::uint64_t k) { return e.key < k; });
+  if (at == index_.end() || at->key != key) index_.insert(at, {key, entries_.size() - 1});
 }
 
 PresetValues PresetTable::LookupPreset(std::string_view frequency_key) const {
-  for (const auto& entry : entries_) {
-    if (frequency_key == std::string_view(entry.frequency_key.data(), FrequencyKeyLength))
-      return {{&entry.preset_code, 1}, {&entry.page_code, 1}};
-  }
-  return {"  ", "  "};
+  std::uint64_t key = FrequencyKeyValue(frequency_key);
+  auto at = std::lower_bound(index_.begin(), index_.end(), key,
+                             [](const IndexEntry& e, std::uint64_t k) { return e.key < k; });
+  if (at == index_.end() || at->key != key) return {"  ", "  "};
+  const PresetEntry& entry = entries_[at->entry];
+  return {{&entry.preset_code, 1}, {&entry.page_code, 1}};
 }
 
 void LoadPresetTable(ItemReader& preset_file, PresetTable& table) {
@@ -37,7 +42,7 @@ void LoadPresetTable(ItemReader& preset_file, PresetTable& table) {
 }
 
 void AppendPresetValues(const PresetTable& table, const StationRecord& record,
-                        std::string& line) {
+                        LineBuffer& line) {
   auto values = table.LookupPreset(std::string_view(record).substr(0, FrequencyKeyLength));
   line += ",\"";
   line += values.preset;

@@ -10,6 +10,7 @@
 
 #include "input/item_reader.h"
 #include "input/station_record.h"
+#include "output/line_buffer.h"
 
 namespace ravo {
 
@@ -44,11 +45,17 @@ class PresetTable {
   const PresetEntry& operator[](std::size_t i) const { return entries_[i]; }
 
   // The codes of the first entry, in file order, whose key equals
-  // `frequency_key` byte for byte.
+  // `frequency_key` (FrequencyKeyLength characters) byte for byte.
   PresetValues LookupPreset(std::string_view frequency_key) const;
 
  private:
+  struct IndexEntry {
+    std::uint64_t key;
+    std::size_t entry;
+  };
   std::vector<PresetEntry> entries_;
+  // The first entry of each key, ordered by key.
+  std::vector<IndexEntry> index_;
 };
 
 // Reads the open preset file to its end: items beginning with ';' are
@@ -60,6 +67,6 @@ void LoadPresetTable(ItemReader& preset_file, PresetTable& table);
 // comma and in double quotes: 8 characters when the table has the record's
 // frequency key, 10 when it has not.
 void AppendPresetValues(const PresetTable& table, const StationRecord& record,
-                        std::string& line);
+                        LineBuffer& line);
 
 }  // namespace ravo

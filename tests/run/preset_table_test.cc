@@ -118,12 +118,14 @@ TEST(LookupPreset, FirstEntryWithTheSameBytes) {
 
 TEST(AppendPresetValues, EightCharactersFoundTenNot) {
   auto loaded = Load("9500.0 \" \\\r\n");
-  std::string line = "x";
+  LineBuffer line;
+  line += 'x';
   AppendPresetValues(loaded.table, " 9500.0 rest of record", line);
-  EXPECT_EQ(line, "x,\"\"\",\"\\\"");
-  line = "x";
+  EXPECT_EQ(line.view(), "x,\"\"\",\"\\\"");
+  line.Clear();
+  line += 'x';
   AppendPresetValues(loaded.table, " 6000.0 rest of record", line);
-  EXPECT_EQ(line, "x,\"  \",\"  \"");
+  EXPECT_EQ(line.view(), "x,\"  \",\"  \"");
 }
 
 }  // namespace
