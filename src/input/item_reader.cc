@@ -38,13 +38,21 @@ bool IsBadNameCharacter(std::string_view name, std::size_t i) {
   unsigned char c = static_cast<unsigned char>(name[i]);
   if (c < 32 || c == 127) return true;
   switch (c) {
-    case '*': case '?': case '"': case '+': case ',': case ';':
-    case '<': case '=': case '>': case '[': case ']': case '|':
-      return true;
+    case '*':
+    case '?':
+    case '"':
+    case '+':
+    case ',':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case ']':
+    case '|': return true;
     case ':':  // allowed only after a drive letter
       return !(i == 1 && std::isalpha(static_cast<unsigned char>(name[0])));
-    default:
-      return false;
+    default: return false;
   }
 }
 

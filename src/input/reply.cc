@@ -23,12 +23,9 @@ std::string ReadReply(Console& console, std::string_view prompt) {
   std::string line;
   for (;;) {
     switch (console.ReadLine(prompt, line)) {
-      case ReplyStatus::EndOfInput:
-        Fail(Message::InputPastEndOfFile, site::Reply);
-      case ReplyStatus::Break:
-        Fail(Message::Break, site::Reply);
-      case ReplyStatus::Line:
-        break;
+      case ReplyStatus::EndOfInput: Fail(Message::InputPastEndOfFile, site::Reply);
+      case ReplyStatus::Break: Fail(Message::Break, site::Reply);
+      case ReplyStatus::Line: break;
     }
     if (auto value = ParseReply(line)) return *value;
     console.Write("Redo from start");

@@ -14,10 +14,10 @@ struct Column {
 };
 constexpr Column Freq{1, 7}, Station{8, 22}, Utc{30, 9}, Days{39, 7}, Language{46, 17},
     Graphic{64, 48}, Target{112, 8}, Location{120, 20}, Power{145, 7}, Azi{152, 3},
-    Remarks{155, 15}, Status{297, 1}, Mod{170, 1}, Na{171, 2}, Ca{173, 2}, Sa{175, 2},
-    Eu{177, 2}, Af{179, 2}, Me{181, 2}, As{183, 2}, Au{185, 2}, Pa{187, 2}, Ciraf{189, 30},
-    Adm{224, 3}, Country{227, 18}, Longi{245, 6}, Lati{251, 5}, Region{256, 20}, Stn{219, 5},
-    P{276, 1}, Programme{277, 20};
+    Remarks{155, 15}, Status{297, 1}, Mod{170, 1}, Na{171, 2}, Ca{173, 2}, Sa{175, 2}, Eu{177, 2},
+    Af{179, 2}, Me{181, 2}, As{183, 2}, Au{185, 2}, Pa{187, 2}, Ciraf{189, 30}, Adm{224, 3},
+    Country{227, 18}, Longi{245, 6}, Lati{251, 5}, Region{256, 20}, Stn{219, 5}, P{276, 1},
+    Programme{277, 20};
 
 // The characters of a column that the record has: a cut past the end of the
 // record is short, possibly empty.

@@ -12,7 +12,6 @@ namespace ravo {
 // from `presets`, the 25 hour flags, the meter band and QSL "0", and writes
 // the row's 8 lines through `writer`, each line built whole before it is
 // written.
-void ConvertRecord(const StationRecord& record, const PresetTable& presets,
-                   LoadFileWriter& writer);
+void ConvertRecord(const StationRecord& record, const PresetTable& presets, LoadFileWriter& writer);
 
 }  // namespace ravo

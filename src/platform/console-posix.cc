@@ -16,7 +16,6 @@
 namespace ravo {
 namespace {
 
-
 // Writes all of `bytes` to `fd`; false when the other side is gone.
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -54,23 +53,24 @@ class PosixConsole final : public Console {
     if (input_is_terminal_) SaveTerminal(STDIN_FILENO);
     // A terminal that turns a line feed into CR LF itself gets line feeds.
     struct termios modes;
-    if (output_is_terminal_ && tcgetattr(STDOUT_FILENO, &modes) == 0 &&
-        (modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR))
+    if (output_is_terminal_ && tcgetattr(STDOUT_FILENO, &modes) == 0 && (modes.c_oflag & OPOST) &&
+        (modes.c_oflag & ONLCR))
       line_end_ = "\n";
   }
 
   void ClearScreen() override {
     // The screen is cleared on the terminal itself; a redirected standard
     // output gets nothing of it.
-    int fd = output_is_terminal_ ? STDOUT_FILENO : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    int fd =
+        output_is_terminal_ ? STDOUT_FILENO : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;
     TerminalSize size = SizeOf(fd);
     std::string clear;
     if (size.rows > 1) {
       // Clear from the top-left corner to the end of the line above the
       // bottom one.
-      clear = "\x1b[" + std::to_string(size.rows - 1) + ";" + std::to_string(size.columns) +
-              "H\x1b[1J";
+      clear =
+          "\x1b[" + std::to_string(size.rows - 1) + ";" + std::to_string(size.columns) + "H\x1b[1J";
     }
     clear += "\x1b[H";
     WriteAll(fd, clear);
@@ -100,7 +100,9 @@ class PosixConsole final : public Console {
   void WaitForKey() override {
     if (!input_is_terminal_) return;
     RawMode raw;
-    struct timespec pause {0, 500'000'000};
+    struct timespec pause {
+      0, 500'000'000
+    };
     while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
     }
     tcflush(STDIN_FILENO, TCIFLUSH);
@@ -159,7 +161,8 @@ class PosixConsole final : public Console {
   // Terminal input: the line is edited in raw mode and echoed where the
   // user looks, the terminal.
   ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) {
-    int echo = output_is_terminal_ ? STDOUT_FILENO : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    int echo =
+        output_is_terminal_ ? STDOUT_FILENO : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (echo < 0) echo = STDIN_FILENO;
     LineEditor::Result result = LineEditor::Result::More;
     std::size_t column = 0;
@@ -196,8 +199,7 @@ class PosixConsole final : public Console {
       case LineEditor::Result::Break:
         if (output_is_terminal_) column_ = column;
         return ReplyStatus::Break;
-      case LineEditor::Result::More:
-        break;
+      case LineEditor::Result::More: break;
     }
     return ReplyStatus::EndOfInput;
   }

@@ -29,8 +29,7 @@ std::string FormatReport(const Failure& failure) {
   std::string report(MessageText(failure.message));
   if (failure.message == Message::Break) return report;
   char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", failure.where.segment,
-                failure.where.offset);
+  std::snprintf(address, sizeof address, "%04X:%04X", failure.where.segment, failure.where.offset);
   // The module name is padded to 8 characters.
   report += " in module RAVO     at address ";
   report += address;

@@ -22,25 +22,19 @@ bool DirectoryExists(const std::string& name) {
 
 Message OpenReason(int error, const std::string& name) {
   switch (error) {
-    case ENOENT:
-      return DirectoryExists(name) ? Message::FileNotFound : Message::PathNotFound;
-    case ENOTDIR:
-      return Message::PathNotFound;
+    case ENOENT: return DirectoryExists(name) ? Message::FileNotFound : Message::PathNotFound;
+    case ENOTDIR: return Message::PathNotFound;
     case EMFILE:
     case ENFILE:
     case ENOSPC:  // no room in the directory for a new entry
-    case EDQUOT:
-      return Message::TooManyFiles;
+    case EDQUOT: return Message::TooManyFiles;
     case ENAMETOOLONG:
     case EINVAL:
-    case EILSEQ:
-      return Message::BadFileName;
+    case EILSEQ: return Message::BadFileName;
     case ETXTBSY:
     case EBUSY:
-    case EAGAIN:
-      return Message::PermissionDenied;
-    default:
-      return Message::PathFileAccessError;
+    case EAGAIN: return Message::PermissionDenied;
+    default: return Message::PathFileAccessError;
   }
 }
 
@@ -48,20 +42,16 @@ Message TransferReason(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return Message::DiskFull;
+    case EFBIG: return Message::DiskFull;
     case EAGAIN:
-    case EBUSY:
-      return Message::PermissionDenied;
-    default:
-      return Message::PathFileAccessError;
+    case EBUSY: return Message::PermissionDenied;
+    default: return Message::PathFileAccessError;
   }
 }
 
 class PosixSource final : public ByteSource {
  public:
-  PosixSource(int fd, FileId id, int file_number)
-      : fd_(fd), id_(id), file_number_(file_number) {}
+  PosixSource(int fd, FileId id, int file_number) : fd_(fd), id_(id), file_number_(file_number) {}
   ~PosixSource() override { Close(); }
 
   std::size_t Read(std::span<char> buffer) override {
@@ -115,8 +105,7 @@ class PosixSink final : public ByteSink {
 
 class PosixFiles final : public Files {
  public:
-  std::unique_ptr<ByteSource> OpenForReading(const std::string& name,
-                                             int file_number) override {
+  std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) override {
     Location where = ForFile(site::OpenInput, file_number);
     int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) Fail(OpenReason(errno, name), where);
@@ -126,7 +115,8 @@ class PosixFiles final : public Files {
       Fail(Message::PathFileAccessError, where);
     }
     return std::make_unique<PosixSource>(
-        fd, FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+        fd,
+        FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
         file_number);
   }
 
@@ -134,14 +124,15 @@ class PosixFiles final : public Files {
     auto id = open.Id();
     struct stat info;
     if (!id || stat(name.c_str(), &info) != 0) return false;
-    return *id == FileId{static_cast<std::uint64_t>(info.st_dev),
-                         static_cast<std::uint64_t>(info.st_ino)};
+    return *id ==
+           FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   }
 
   std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     // A file that is created is missing only when its directory is.
-    if (fd < 0) Fail(errno == ENOENT ? Message::PathNotFound : OpenReason(errno, name), site::OpenLoadFile);
+    if (fd < 0)
+      Fail(errno == ENOENT ? Message::PathNotFound : OpenReason(errno, name), site::OpenLoadFile);
     return std::make_unique<PosixSink>(fd);
   }
 };

@@ -14,8 +14,7 @@ class Files {
   virtual ~Files() = default;
   // Opens an existing file read-only. `file_number` goes into the locations
   // of its failures. Throws Failure with the operating system's reason.
-  virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& name,
-                                                     int file_number) = 0;
+  virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) = 0;
   // Whether `name` is the file that `open` reads (same file on disk).
   virtual bool IsSameFile(const std::string& name, const ByteSource& open) = 0;
   // Creates `name`, or cuts it to length 0, and opens it for writing.

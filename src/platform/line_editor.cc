@@ -22,7 +22,8 @@ void AppendMove(std::string& screen, std::size_t count, char direction) {
 }  // namespace
 
 LineEditor::LineEditor(std::size_t start_column, std::size_t width)
-    : start_column_(start_column), width_(std::max<std::size_t>(width, 1)),
+    : start_column_(start_column),
+      width_(std::max<std::size_t>(width, 1)),
       screen_offset_(start_column) {}
 
 std::size_t LineEditor::Offset(std::size_t index) const {
@@ -118,8 +119,7 @@ LineEditor::Result LineEditor::Feed(unsigned char key, std::string& screen) {
         Key(static_cast<char>(key), parameter_, screen);
       }
       return Result::More;
-    case State::Normal:
-      break;
+    case State::Normal: break;
   }
   switch (key) {
     case '\r':

@@ -41,8 +41,7 @@ void LoadPresetTable(ItemReader& preset_file, PresetTable& table) {
   }
 }
 
-void AppendPresetValues(const PresetTable& table, const StationRecord& record,
-                        LineBuffer& line) {
+void AppendPresetValues(const PresetTable& table, const StationRecord& record, LineBuffer& line) {
   auto values = table.LookupPreset(std::string_view(record).substr(0, FrequencyKeyLength));
   line += ",\"";
   line += values.preset;

@@ -19,8 +19,7 @@ inline constexpr std::string_view PresetFileName = "PRESETS.TXT";
 inline constexpr std::size_t MaxPresets = 200;
 // Preset items are right-aligned on this many characters.
 inline constexpr std::size_t PresetItemWidth = 11;
-inline constexpr std::string_view TooManyPresetsNotice =
-    "*** More than 200 presets - Aborting ***";
+inline constexpr std::string_view TooManyPresetsNotice = "*** More than 200 presets - Aborting ***";
 
 struct PresetEntry {
   std::array<char, FrequencyKeyLength> frequency_key;
@@ -66,7 +65,6 @@ void LoadPresetTable(ItemReader& preset_file, PresetTable& table);
 // Appends to `line` the record's PRESET and PAGE values, each after a
 // comma and in double quotes: 8 characters when the table has the record's
 // frequency key, 10 when it has not.
-void AppendPresetValues(const PresetTable& table, const StationRecord& record,
-                        LineBuffer& line);
+void AppendPresetValues(const PresetTable& table, const StationRecord& record, LineBuffer& line);
 
 }  // namespace ravo

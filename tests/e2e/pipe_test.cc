@@ -143,7 +143,9 @@ TEST(Program, LoadFileThatCannotBeWritten) {
     // No file handle left for the load file: every handle but one is taken
     // before the program starts, and the station list takes that one.
     auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
-                                                      struct rlimit limit {64, 64};
+                                                      struct rlimit limit {
+                                                        64, 64
+                                                      };
                                                       setrlimit(RLIMIT_NOFILE, &limit);
                                                       while (open("/dev/null", O_RDONLY) < 62) {
                                                       }
@@ -157,11 +159,11 @@ TEST(Program, LoadFileThatCannotBeWritten) {
     std::filesystem::create_directory(folder / "gone");
     std::string list = (folder / "ilgsteng.txt").string();
     std::string gone = (folder / "gone").string();
-    auto outcome = RunProgram(folder.path(), Launch{list + "\r\n", [gone] {
-                                                      if (chdir(gone.c_str()) != 0 ||
-                                                          rmdir(gone.c_str()) != 0)
-                                                        _exit(126);
-                                                    }});
+    auto outcome =
+        RunProgram(folder.path(), Launch{list + "\r\n", [gone] {
+                                           if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0)
+                                             _exit(126);
+                                         }});
     EXPECT_EQ(outcome.output, Greeting() + Report("Path not found", "3010:0012"));
     EXPECT_EQ(outcome.status, 1);
   }

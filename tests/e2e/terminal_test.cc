@@ -40,10 +40,13 @@ TEST(Terminal, EditingKeys) {
     std::string reply;  // the file name that results
   } cases[] = {
       {"typed", "ab\r", "ab\r\n", "ab"},
-      {"backspace", "ax\x7f" "b\r", "ax\x1b[1D\x1b[Kb\r\n", "ab"},
+      {"backspace",
+       "ax\x7f"
+       "b\r",
+       "ax\x1b[1D\x1b[Kb\r\n", "ab"},
       {"left, then insert", "b\x1b[Da\r", "b\x1b[1Dab\x1b[1D\x1b[1C\r\n", "ab"},
-      {"home, end, delete", "xab\x1b[H\x1b[3~\x1b[F\r",
-       "xab\x1b[3Dab\x1b[K\x1b[2D\x1b[2C\r\n", "ab"},
+      {"home, end, delete", "xab\x1b[H\x1b[3~\x1b[F\r", "xab\x1b[3Dab\x1b[K\x1b[2D\x1b[2C\r\n",
+       "ab"},
       {"tab to the next multiple of 8", "a\tb\r", "a       b\r\n", "a       b"},
   };
   for (const auto& c : cases) {
@@ -84,9 +87,9 @@ TEST(Terminal, BellAtThe256thCharacterThenTheKeyWait) {
   EXPECT_TRUE(session.StillRunning(1.5));
   session.Type("k");
   auto outcome = session.Finish();
-  EXPECT_TRUE(outcome.output.ends_with(
-      "\r\n\r\nFile not found in module RAVO     at address 2010:0011\r\n"
-      "\r\nHit any key to return to system\r\n"))
+  EXPECT_TRUE(
+      outcome.output.ends_with("\r\n\r\nFile not found in module RAVO     at address 2010:0011\r\n"
+                               "\r\nHit any key to return to system\r\n"))
       << outcome.output.substr(outcome.output.size() - 200);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));

@@ -59,14 +59,25 @@ const Case Cases[] = {
     {"spaces after the last line end", "a\r\n   ", {{"a"}, PastEnd}},
     {"empty file", "", {{}}},
     {"only spaces", "   ", {{}, PastEnd}},
-    {"end-of-file mark hides the rest", "a\r\n\x1a" "b\r\n", {{"a"}}},
-    {"item runs into the mark", "ab\x1a" "cd", {{"ab"}}},
+    {"end-of-file mark hides the rest",
+     "a\r\n\x1a"
+     "b\r\n",
+     {{"a"}}},
+    {"item runs into the mark",
+     "ab\x1a"
+     "cd",
+     {{"ab"}}},
     {"mark after spaces", "a\r\n  \x1a", {{"a"}, PastEnd}},
     {"quoted item keeps comma and spaces", DQ + "a, b" + DQ + " , c\r\n", {{"a, b", "c"}}},
     {"text after a closing quote", DQ + "abc" + DQ + "def,g", {{"abc", "def", "g"}}},
     {"quoted item across a line end", DQ + "a\r\nb" + DQ + "\r\nc", {{"a\r\nb", "c"}}},
     {"unclosed quote runs to the end", DQ + "ab\r\ncd", {{"ab\r\ncd"}}},
-    {"quoted item ends at the mark", DQ + "ab\x1a" "cd" + DQ, {{"ab"}}},
+    {"quoted item ends at the mark",
+     DQ +
+         "ab\x1a"
+         "cd" +
+         DQ,
+     {{"ab"}}},
     {"quoted item keeps NUL out", DQ + std::string("a\0b", 3) + DQ, {{"ab"}}},
     {"quoted item then CR LF", DQ + "a" + DQ + "   \r\nb\r\n", {{"a", "b"}}},
     {"quoted item then LF starts next", DQ + "a" + DQ + "\nb\r\n", {{"a", "b"}}},

@@ -42,8 +42,8 @@ TEST(AlignmentSpaces, PutsTheFirstFullStopInPositionSix) {
     const char* item;
     std::size_t spaces;
   } cases[] = {
-      {"6000.0", 1}, {"15.5", 3}, {".5", 5}, {"15100.0", 0}, {"123456.0", 0},
-      {"9500", 0},   {"1.2.3", 4}, {"", 0},  {"12345", 0},   {"1234.", 1},
+      {"6000.0", 1}, {"15.5", 3},  {".5", 5}, {"15100.0", 0}, {"123456.0", 0},
+      {"9500", 0},   {"1.2.3", 4}, {"", 0},   {"12345", 0},   {"1234.", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(AlignmentSpaces(c.item), c.spaces) << c.item;
 }
@@ -133,8 +133,7 @@ TEST(AssembleStationRecord, RecordPastTheTextLimitIsIllegal) {
   EXPECT_EQ(AssembleAll(short_line + Filled("", MaxTextLength - 279) + "\r\n").failure,
             Message::IllegalFunctionCall);
   // Alignment may push a first item over the limit too.
-  EXPECT_EQ(AssembleAll(Filled(".", MaxTextLength) + "\r\n").failure,
-            Message::IllegalFunctionCall);
+  EXPECT_EQ(AssembleAll(Filled(".", MaxTextLength) + "\r\n").failure, Message::IllegalFunctionCall);
 }
 
 TEST(AssembleStationRecord, FrequencyKey) {

@@ -30,7 +30,7 @@ TEST(DeriveHourFlags, OneMarkedHalfIsEnough) {
   struct Case {
     std::string_view cell;
     char flag;
-  } cases[] = {{" x", '1'}, {"5.", '1'}, {"##", '1'}, {"\t\t", '1'}, {"\x01.", '1'},
+  } cases[] = {{" x", '1'},    {"5.", '1'},    {"##", '1'}, {"\t\t", '1'}, {"\x01.", '1'},
                {".\xb0", '1'}, {"\xff ", '1'}, {",!", '1'}, {"..", '0'}};
   for (const auto& c : cases) {
     for (std::size_t hour : {1, 12, 23}) {

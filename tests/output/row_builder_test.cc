@@ -101,21 +101,31 @@ TEST(ConvertRecord, FullRowValueByValue) {
   std::vector<std::string> expected = {
       " 9500.0", "Radio Station Name    ", "0600-0700", "1234567", "Language twelve17",
       "..!..!!#..!!##. x....5..!!... ! ..\xb0.....  !....#", "Target_8", "Location twenty_20##",
-      "Power_7", "Azi", "Remarks fifteen", "S", "M", "na", "ca", "sa", "eu", "af", "me", "as",
-      "au", "pa", "Ciraf zones thirty characters.", "Adm", "Country eighteen18", "Long_6",
-      "Lat_5", "Region twenty chars.", "Stn_5", "P", "Programme twenty 20.", "P", "7",
+      "Power_7", "Azi", "Remarks fifteen", "S", "M", "na", "ca", "sa", "eu", "af", "me", "as", "au",
+      "pa", "Ciraf zones thirty characters.", "Adm", "Country eighteen18", "Long_6", "Lat_5",
+      "Region twenty chars.", "Stn_5", "P", "Programme twenty 20.", "P", "7",
       // HR 00 to HR 24: cells 3, 6, 8, 10, 17 and 23 hold a mark.
-      "0", "0", "0", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0", "0", "0", "0", "0", "1",
-      "0", "0", "0", "0", "0", "1", "0",
-      "31", "0"};
+      "0", "0", "0", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0", "0", "0", "0", "0", "1", "0",
+      "0", "0", "0", "0", "1", "0", "31", "0"};
   EXPECT_EQ(Values(lines), expected);
-  EXPECT_EQ(lines[0], "\" 9500.0\",\"Radio Station Name    \",\"0600-0700\",\"1234567\",\"Language twe\\");
-  EXPECT_EQ(lines[1], "lve17\",\"..!..!!#..!!##. x....5..!!... ! ..\xb0.....  !....#\",\"Target_8\",\"L\\");
-  EXPECT_EQ(lines[2], "ocation twenty_20##\",\"Power_7\",\"Azi\",\"Remarks fifteen\",\"S\",\"M\",\"na\",\"ca\\");
-  EXPECT_EQ(lines[3], "\",\"sa\",\"eu\",\"af\",\"me\",\"as\",\"au\",\"pa\",\"Ciraf zones thirty characters.\",\"\\");
-  EXPECT_EQ(lines[4], "Adm\",\"Country eighteen18\",\"Long_6\",\"Lat_5\",\"Region twenty chars.\",\\");
-  EXPECT_EQ(lines[5], "\"Stn_5\",\"P\",\"Programme twenty 20.\",\"P\",\"7\",\"0\",\"0\",\"0\",\"1\",\"0\",\"0\",\"1\\");
-  EXPECT_EQ(lines[6], "\",\"0\",\"1\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"1\",\"\\");
+  EXPECT_EQ(lines[0],
+            "\" 9500.0\",\"Radio Station Name    \",\"0600-0700\",\"1234567\",\"Language twe\\");
+  EXPECT_EQ(lines[1],
+            "lve17\",\"..!..!!#..!!##. x....5..!!... ! ..\xb0.....  !....#\",\"Target_8\",\"L\\");
+  EXPECT_EQ(
+      lines[2],
+      "ocation twenty_20##\",\"Power_7\",\"Azi\",\"Remarks fifteen\",\"S\",\"M\",\"na\",\"ca\\");
+  EXPECT_EQ(lines[3],
+            "\",\"sa\",\"eu\",\"af\",\"me\",\"as\",\"au\",\"pa\",\"Ciraf zones thirty "
+            "characters.\",\"\\");
+  EXPECT_EQ(lines[4],
+            "Adm\",\"Country eighteen18\",\"Long_6\",\"Lat_5\",\"Region twenty chars.\",\\");
+  EXPECT_EQ(lines[5],
+            "\"Stn_5\",\"P\",\"Programme twenty "
+            "20.\",\"P\",\"7\",\"0\",\"0\",\"0\",\"1\",\"0\",\"0\",\"1\\");
+  EXPECT_EQ(lines[6],
+            "\",\"0\",\"1\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"1\",\"0\",\"0\","
+            "\"0\",\"0\",\"0\",\"1\",\"\\");
   EXPECT_EQ(lines[7], "0\",\"31\",\"0\"");
 }
 
@@ -139,7 +149,7 @@ TEST(ConvertRecord, RecordOfExactly280) {
   auto values = Values(Lines(Convert(record)));
   ASSERT_EQ(values.size(), 60u);
   EXPECT_EQ(values[11], "");                      // STATUS
-  EXPECT_EQ(values[30], "Prog                "); // PROGRAMME: 277 to 280, then spaces
+  EXPECT_EQ(values[30], "Prog                ");  // PROGRAMME: 277 to 280, then spaces
   EXPECT_EQ(Lengths(Lines(Convert(record)))[2], 71u);
 }
 

@@ -9,11 +9,10 @@ namespace {
 
 // Keys by name, as a terminal sends them.
 const std::map<std::string, std::string> Keys = {
-    {"<Enter>", "\r"},      {"<Backspace>", "\x7f"}, {"<Ctrl-H>", "\b"},
-    {"<Tab>", "\t"},        {"<Left>", "\x1b[D"},    {"<Right>", "\x1b[C"},
-    {"<Home>", "\x1b[H"},   {"<End>", "\x1b[F"},     {"<Delete>", "\x1b[3~"},
-    {"<Home1>", "\x1b[1~"}, {"<End4>", "\x1b[4~"},   {"<Ctrl-C>", "\x03"},
-    {"<Up>", "\x1b[A"},     {"<F1>", "\x1bOP"},      {"<Ctrl-A>", "\x01"},
+    {"<Enter>", "\r"},       {"<Backspace>", "\x7f"}, {"<Ctrl-H>", "\b"},    {"<Tab>", "\t"},
+    {"<Left>", "\x1b[D"},    {"<Right>", "\x1b[C"},   {"<Home>", "\x1b[H"},  {"<End>", "\x1b[F"},
+    {"<Delete>", "\x1b[3~"}, {"<Home1>", "\x1b[1~"},  {"<End4>", "\x1b[4~"}, {"<Ctrl-C>", "\x03"},
+    {"<Up>", "\x1b[A"},      {"<F1>", "\x1bOP"},      {"<Ctrl-A>", "\x01"},
 };
 
 // The keys of a scenario: names in angle brackets, other characters typed

@@ -26,8 +26,8 @@ Loaded Load(const std::string& bytes) {
 }
 
 std::string Entry(const PresetEntry& e) {
-  return std::string(e.frequency_key.data(), e.frequency_key.size()) + "|" + e.preset_code +
-         "|" + e.page_code;
+  return std::string(e.frequency_key.data(), e.frequency_key.size()) + "|" + e.preset_code + "|" +
+         e.page_code;
 }
 
 std::vector<std::string> Entries(const PresetTable& table) {
@@ -55,9 +55,12 @@ TEST(LoadPresetTable, Entries) {
       {"trailing spaces right-align the rest", "9500.0 A 1   \r\n", {" 9500.0|A|1"}},
       {"short line", "9500.0 A\r\n", {"   9500|0|A"}},
       {"comment holding a comma", "; a, 9500.0 A 1\r\n", {" 9500.0|A|1"}},
-      {"codes that are delimiters", "9500.0 \" \\\r\n\"9600.0 , ,\"\r\n",
+      {"codes that are delimiters",
+       "9500.0 \" \\\r\n\"9600.0 , ,\"\r\n",
        {" 9500.0|\"|\\", " 9600.0|,|,"}},
-      {"commas split an unquoted line", "9600.0 , ,\r\n", {"     96|0|0", "       | | ", "       | | "}},
+      {"commas split an unquoted line",
+       "9600.0 , ,\r\n",
+       {"     96|0|0", "       | | ", "       | | "}},
       {"quoted item keeps its spaces", "\"9500.0 A  \"\r\n", {" 9500.0|A| "}},
       {"duplicate keys both kept", "9500.0 A 1\r\n9500.0 B 2\r\n", {" 9500.0|A|1", " 9500.0|B|2"}},
   };
@@ -105,8 +108,9 @@ TEST(LookupPreset, FirstEntryWithTheSameBytes) {
   struct Case {
     std::string_view key, preset, page;
   } cases[] = {
-      {" 9500.0", "A", "1"}, {"15100.0", "C", "3"}, {" 9600.0", "  ", "  "}, {"9600.00", "D", "4"},
-      {"9500.0 ", "  ", "  "}, {" 9500.1", "  ", "  "}, {"       ", "  ", "  "},
+      {" 9500.0", "A", "1"},   {"15100.0", "C", "3"},   {" 9600.0", "  ", "  "},
+      {"9600.00", "D", "4"},   {"9500.0 ", "  ", "  "}, {" 9500.1", "  ", "  "},
+      {"       ", "  ", "  "},
   };
   for (const auto& c : cases) {
     auto values = loaded.table.LookupPreset(c.key.substr(0, 7));

@@ -69,12 +69,17 @@ TEST(RunConversion, FailuresStopTheRun) {
     std::string screen_after_reply;
     std::optional<std::size_t> load_file_size;  // nothing: not created
   } cases[] = {
-      {"missing list", {{"PRESETS.TXT", ""}},
-       "\nFile not found in module RAVO     at address 2010:0011\n", std::nullopt},
-      {"missing presets", {{"ilgsteng.txt", List}},
-       "\nFile not found in module RAVO     at address 2010:0013\n", 0},
+      {"missing list",
+       {{"PRESETS.TXT", ""}},
+       "\nFile not found in module RAVO     at address 2010:0011\n",
+       std::nullopt},
+      {"missing presets",
+       {{"ilgsteng.txt", List}},
+       "\nFile not found in module RAVO     at address 2010:0013\n",
+       0},
       {"too many presets", {{"ilgsteng.txt", List}}, "", 0},
-      {"list ends inside a record", {{"ilgsteng.txt", List + " 7000.0 short\r\n"}, {"PRESETS.TXT", ""}},
+      {"list ends inside a record",
+       {{"ilgsteng.txt", List + " 7000.0 short\r\n"}, {"PRESETS.TXT", ""}},
        "\nInput past end of file in module RAVO     at address 2010:0231\n",
        479 + 3 * 525},  // rows of 8 lines, 509 bytes and 8 line ends
   };
@@ -83,7 +88,8 @@ TEST(RunConversion, FailuresStopTheRun) {
   for (int i = 0; i < 201; ++i) presets += "9500.0 A 1\r\n";
   cases[2].files["PRESETS.TXT"] = presets;
   cases[2].screen_after_reply =
-      "*** More than 200 presets - Aborting ***\n\n\nSTOP in module RAVO     at address 1020:00A2\n";
+      "*** More than 200 presets - Aborting ***\n\n\nSTOP in module RAVO     at address "
+      "1020:00A2\n";
 
   for (const auto& c : cases) {
     Session run{0, FakeConsole({""}), {}};
@@ -107,7 +113,8 @@ TEST(RunConversion, ReplyNamingTheLoadFile) {
   Start(run);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.console.screen,
-            Banner + Ask + "./VUVORUZ.OUT\n\nFile already open in module RAVO     at address 3010:0008\n");
+            Banner + Ask +
+                "./VUVORUZ.OUT\n\nFile already open in module RAVO     at address 3010:0008\n");
   EXPECT_FALSE(run.files.created);
 }
 
@@ -129,9 +136,9 @@ TEST(RunConversion, BreakDuringTheReply) {
 TEST(RunConversion, KeyWaitOnlyAtATerminal) {
   Session run{0, FakeConsole({""}, true), {}};
   Start(run);
-  EXPECT_EQ(run.console.screen,
-            Banner + Ask + "\n\nFile not found in module RAVO     at address 2010:0011\n"
-                           "\nHit any key to return to system<key>\n");
+  EXPECT_EQ(run.console.screen, Banner + Ask +
+                                    "\n\nFile not found in module RAVO     at address 2010:0011\n"
+                                    "\nHit any key to return to system<key>\n");
 }
 
 // A load file that fails at its Nth block, for every N the conversion

@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -256,7 +256,9 @@ class TerminalSession {
   // Reads what is there within `milliseconds`; false once the terminal is
   // closed on the program's side.
   bool ReadSome(int milliseconds) {
-    struct pollfd ready {master_, POLLIN, 0};
+    struct pollfd ready {
+      master_, POLLIN, 0
+    };
     if (poll(&ready, 1, milliseconds) <= 0) return !(ready.revents & POLLHUP);
     char buffer[4096];
     ssize_t n = read(master_, buffer, sizeof buffer);
