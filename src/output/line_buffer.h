@@ -20,6 +20,7 @@ class LineBuffer {
   LineBuffer& operator+=(std::string_view text) {
     // The row layout bounds every line; more would be a fault of the code.
     if (text.size() > Capacity - size_) std::abort();
+    if (text.empty()) return *this;  // an empty cut may have no data at all
     std::memcpy(bytes_.data() + size_, text.data(), text.size());
     size_ += text.size();
     return *this;
