@@ -1,6 +1,8 @@
 // The real program in a temporary folder, its console through pipes.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include "support/process.h"
 
 namespace ravo::testing {
@@ -213,6 +215,80 @@ TEST(Program, ConsoleThatCannotBeWritten) {
   auto closed = RunProgram(folder.path(), Launch{"\r\n", nullptr, true});
   EXPECT_EQ(closed.status, 1);
   EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+  auto gone = RunProgram(folder.path(), Launch{"\r\n", nullptr, false, true});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_EQ(gone.signal, 0);
+  EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+}
+
+TEST(Program, PresetFileThatIsADirectory) {
+  SampleFolder folder;
+  std::filesystem::remove(folder / "PRESETS.TXT");
+  std::filesystem::create_directory(folder / "PRESETS.TXT");
+  auto outcome = RunProgram(folder.path(), "\r\n");
+  EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "2010:0013"));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "");
+}
+
+TEST(Program, LineOfAMegabyteIsIllegal) {
+  SampleFolder folder;
+  folder.Put("ilgsteng.txt", " 9500.0" + std::string(1 << 20, 'x') + "\r\n");
+  auto outcome = RunProgram(folder.path(), "\r\n");
+  EXPECT_EQ(outcome.output, Greeting() + Report("Illegal function call", "2010:0341"));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT").size(), 479u);
+  EXPECT_LT(outcome.peak_kb, 16 * 1024);
+}
+
+TEST(Program, ListOfRandomBytes) {
+  std::uint64_t state = 12345;
+  for (int list = 0; list < 20; ++list) {
+    std::string bytes(20000 + list * 997, '\0');
+    for (char& c : bytes) {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      c = static_cast<char>(state >> 56);
+    }
+    SampleFolder folder;
+    folder.Put("ilgsteng.txt", bytes);
+    auto outcome = RunProgram(folder.path(), "\r\n");
+    EXPECT_EQ(outcome.signal, 0) << list;
+    EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << list;
+    EXPECT_TRUE(folder.Get("VUVORUZ.OUT").starts_with(ReadFile(Fixtures + "/sample.out").substr(0, 479)));
+  }
+}
+
+// A file system with little room: the write that does not fit is short,
+// then refused. The load file then holds exactly the blocks that fitted.
+TEST(Program, SmallFileSystemFills) {
+  TempFolder mount_point;
+  std::string where = mount_point.path().string();
+  if (geteuid() != 0 ||
+      system(("mount -t tmpfs -o size=16k tmpfs '" + where + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "cannot mount a small file system here";
+  struct Unmount {
+    std::string where;
+    ~Unmount() { umount(where.c_str()); }
+  } unmount{where};
+  std::string list;
+  for (int i = 0; i < 20; ++i) list += ReadFile(Examples + "/ilgsteng.txt");
+  {
+    TempFolder folder;
+    folder.Put("ilgsteng.txt", list);
+    folder.Put("PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT"));
+    ASSERT_EQ(RunProgram(folder.path(), "\r\n").status, 0);
+    std::string good = folder.Get("VUVORUZ.OUT");
+    // The list stays outside; the small file system holds the presets and
+    // gets the load file.
+    std::filesystem::copy_file(folder / "PRESETS.TXT", mount_point / "PRESETS.TXT");
+    auto outcome = RunProgram(mount_point.path(), (folder / "ilgsteng.txt").string() + "\r\n");
+    std::string written = mount_point.Get("VUVORUZ.OUT");
+    EXPECT_EQ(outcome.output, Greeting() + Report("Disk full", "3010:01C4"));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_LT(written.size(), good.size());
+    EXPECT_EQ(written, good.substr(0, written.size()));
+  }
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ struct Outcome {
   std::string output;  // standard output
   int status = -1;     // exit status, or -1 when a signal ended the program
   int signal = 0;
+  long peak_kb = 0;    // peak resident memory
 };
 
 // How the program is started; `before_exec` runs in the child.
@@ -72,6 +73,7 @@ struct Launch {
   std::string input;
   std::function<void()> before_exec;
   bool close_output = false;
+  bool output_reader_gone = false;  // standard output a pipe nobody reads
 };
 
 // Runs the program in `folder` with `launch.input` on a pipe as standard
@@ -100,6 +102,7 @@ inline Outcome RunProgram(const fs::path& folder, const Launch& launch) {
   }
   close(in[0]);
   close(out[1]);
+  if (launch.output_reader_gone) close(out[0]);
   signal(SIGPIPE, SIG_IGN);
   std::string_view rest = launch.input;
   while (!rest.empty()) {
@@ -110,10 +113,15 @@ inline Outcome RunProgram(const fs::path& folder, const Launch& launch) {
   close(in[1]);
   Outcome outcome;
   char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) outcome.output.append(buffer, n);
-  close(out[0]);
+  if (!launch.output_reader_gone) {
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+      outcome.output.append(buffer, n);
+    close(out[0]);
+  }
   int status;
-  waitpid(child, &status, 0);
+  struct rusage usage {};
+  wait4(child, &status, 0, &usage);
+  outcome.peak_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
   return outcome;
