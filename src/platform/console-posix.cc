@@ -5,12 +5,12 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/line_editor.h"
+#include "platform/redirected_reply.h"
 #include "platform/terminal-posix.h"
 
 namespace ravo {
@@ -116,45 +116,9 @@ class PosixConsole final : public Console {
     if (!WriteAll(STDOUT_FILENO, bytes)) throw ConsoleLost{};
   }
 
-  // A byte of redirected standard input, or -1 at its end.
-  int NextInputByte() {
-    if (input_position_ == input_filled_) {
-      ssize_t n;
-      do {
-        n = read(STDIN_FILENO, input_.data(), input_.size());
-      } while (n < 0 && errno == EINTR);
-      if (n <= 0) return -1;
-      input_position_ = 0;
-      input_filled_ = static_cast<std::size_t>(n);
-    }
-    return static_cast<unsigned char>(input_[input_position_++]);
-  }
-
-  // Redirected input: CR, CR LF or LF ends the line; a tab becomes spaces
-  // up to the next multiple of 8; characters past the limit are dropped.
-  // Nothing is echoed; the line end is.
   ReplyStatus ReadRedirectedLine(std::string& line) {
-    line.clear();
-    for (;;) {
-      int c = NextInputByte();
-      if (c < 0) return ReplyStatus::EndOfInput;
-      if (lf_belongs_to_cr_) {
-        lf_belongs_to_cr_ = false;
-        if (c == '\n') continue;
-      }
-      if (c == '\r') {
-        lf_belongs_to_cr_ = true;
-        break;
-      }
-      if (c == '\n') break;
-      if (c == '\t') {
-        std::size_t stop = std::min((line.size() / 8 + 1) * 8, MaxReplyLength);
-        line.resize(std::max(line.size(), stop), ' ');
-      } else if (line.size() < MaxReplyLength) {
-        line.push_back(static_cast<char>(c));
-      }
-    }
-    EndLine();
+    if (!redirected_.ReadLine(line)) return ReplyStatus::EndOfInput;
+    EndLine();  // the line end after the reply, which was not echoed
     return ReplyStatus::Line;
   }
 
@@ -209,10 +173,13 @@ class PosixConsole final : public Console {
   std::string_view line_end_ = "\r\n";
   bool line_end_in_raw_mode_ = false;
   std::size_t column_ = 0;
-  std::array<char, 512> input_;
-  std::size_t input_position_ = 0;
-  std::size_t input_filled_ = 0;
-  bool lf_belongs_to_cr_ = false;
+  RedirectedReplyReader redirected_{[](std::span<char> buffer) -> std::size_t {
+    ssize_t n;
+    do {
+      n = read(STDIN_FILENO, buffer.data(), buffer.size());
+    } while (n < 0 && errno == EINTR);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }};
 };
 
 }  // namespace
