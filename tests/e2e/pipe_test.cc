@@ -125,14 +125,17 @@ TEST(Program, ReplyNamingTheLoadFile) {
   EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
 }
 
-TEST(Program, LoadFileThatCannotBeWritten) {
-  {
-    SampleFolder folder;
-    std::filesystem::create_directory(folder / "VUVORUZ.OUT");
-    auto outcome = RunProgram(folder.path(), "\r\n");
-    EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "3010:0012"));
-    EXPECT_EQ(outcome.status, 1);
-  }
+TEST(Program, LoadFileThatIsADirectory) {
+  SampleFolder folder;
+  std::filesystem::create_directory(folder / "VUVORUZ.OUT");
+  auto outcome = RunProgram(folder.path(), "\r\n");
+  EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "3010:0012"));
+  EXPECT_EQ(outcome.status, 1);
+}
+
+// The tests of this suite use what only a POSIX system gives: devices,
+// limits, users.
+TEST(PosixProgram, LoadFileThatCannotBeWritten) {
   {
     SampleFolder folder;
     std::filesystem::create_symlink("/dev/full", folder / "VUVORUZ.OUT");
@@ -145,9 +148,7 @@ TEST(Program, LoadFileThatCannotBeWritten) {
     // No file handle left for the load file: every handle but one is taken
     // before the program starts, and the station list takes that one.
     auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
-                                                      struct rlimit limit {
-                                                        64, 64
-                                                      };
+                                                      struct rlimit limit {64, 64};
                                                       setrlimit(RLIMIT_NOFILE, &limit);
                                                       while (open("/dev/null", O_RDONLY) < 62) {
                                                       }
@@ -161,17 +162,17 @@ TEST(Program, LoadFileThatCannotBeWritten) {
     std::filesystem::create_directory(folder / "gone");
     std::string list = (folder / "ilgsteng.txt").string();
     std::string gone = (folder / "gone").string();
-    auto outcome =
-        RunProgram(folder.path(), Launch{list + "\r\n", [gone] {
-                                           if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0)
-                                             _exit(126);
-                                         }});
+    auto outcome = RunProgram(folder.path(), Launch{list + "\r\n", [gone] {
+                                                      if (chdir(gone.c_str()) != 0 ||
+                                                          rmdir(gone.c_str()) != 0)
+                                                        _exit(126);
+                                                    }});
     EXPECT_EQ(outcome.output, Greeting() + Report("Path not found", "3010:0012"));
     EXPECT_EQ(outcome.status, 1);
   }
 }
 
-TEST(Program, ReadOnlyLoadFileForAnOrdinaryUser) {
+TEST(PosixProgram, ReadOnlyLoadFileForAnOrdinaryUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
   SampleFolder folder;
   folder.Put("VUVORUZ.OUT", "old content");

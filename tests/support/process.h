@@ -28,6 +28,13 @@ namespace ravo::testing {
 
 namespace fs = std::filesystem;
 
+// The program under test: the one built beside the tests, or the one that
+// RAVO_PROGRAM names.
+inline const char* Program() {
+  const char* program = std::getenv("RAVO_PROGRAM");
+  return program && *program ? program : RAVO_BINARY;
+}
+
 // A temporary folder, removed with everything in it at the end.
 class TempFolder {
  public:
@@ -97,7 +104,7 @@ inline Outcome RunProgram(const fs::path& folder, const Launch& launch) {
     close_range(3, ~0U, 0);
     if (chdir(folder.c_str()) != 0) _exit(127);
     if (launch.before_exec) launch.before_exec();
-    execl(RAVO_BINARY, "ravo", static_cast<char*>(nullptr));
+    execl(Program(), "ravo", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in[0]);
@@ -180,7 +187,7 @@ class TerminalSession {
       dup2(slave, 2);
       close_range(3, ~0U, 0);
       if (chdir(folder.c_str()) != 0) _exit(127);
-      execl(RAVO_BINARY, "ravo", static_cast<char*>(nullptr));
+      execl(Program(), "ravo", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(slave);

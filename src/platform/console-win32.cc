@@ -1,0 +1,234 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/line_editor.h"
+#include "platform/redirected_reply.h"
+
+namespace ravo {
+namespace {
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+}
+
+// The console's modes, saved once and put back from every way out: after
+// the reply and the key wait, at exit, and when the console window closes.
+struct SavedModes {
+  HANDLE input = nullptr;
+  DWORD input_mode = 0;
+  HANDLE output = nullptr;
+  DWORD output_mode = 0;
+};
+SavedModes saved;
+volatile LONG raw_active = 0;
+volatile LONG break_requested = 0;
+
+void RestoreModes() {
+  if (InterlockedExchange(&raw_active, 0) == 0) return;
+  if (saved.input) SetConsoleMode(saved.input, saved.input_mode);
+  if (saved.output) SetConsoleMode(saved.output, saved.output_mode);
+}
+
+BOOL WINAPI OnControl(DWORD event) {
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+    InterlockedExchange(&break_requested, 1);
+    return TRUE;
+  }
+  RestoreModes();  // the window closes, or the user logs off
+  return FALSE;
+}
+
+// Raw keys in, control sequences out, for as long as it lives.
+class RawConsole {
+ public:
+  RawConsole() {
+    if (!saved.input) return;
+    DWORD input = saved.input_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+    InterlockedExchange(&raw_active, 1);
+    SetConsoleMode(saved.input, input | ENABLE_EXTENDED_FLAGS);
+    if (saved.output)
+      SetConsoleMode(saved.output, saved.output_mode | ENABLE_PROCESSED_OUTPUT |
+                                       ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
+  ~RawConsole() { RestoreModes(); }
+  RawConsole(const RawConsole&) = delete;
+  RawConsole& operator=(const RawConsole&) = delete;
+};
+
+// The bytes a key stands for, in the terms of the line editor.
+std::string KeyBytes(const KEY_EVENT_RECORD& key) {
+  switch (key.wVirtualKeyCode) {
+    case VK_LEFT: return "\x1b[D";
+    case VK_RIGHT: return "\x1b[C";
+    case VK_HOME: return "\x1b[H";
+    case VK_END: return "\x1b[F";
+    case VK_DELETE: return "\x1b[3~";
+    default: break;
+  }
+  char c = key.uChar.AsciiChar;
+  return c ? std::string(1, c) : std::string();
+}
+
+class Win32Console final : public Console {
+ public:
+  Win32Console() {
+    input_ = GetStdHandle(STD_INPUT_HANDLE);
+    output_ = GetStdHandle(STD_OUTPUT_HANDLE);
+    input_is_console_ = IsConsole(input_);
+    output_is_console_ = IsConsole(output_);
+    if (input_is_console_) {
+      saved.input = input_;
+      GetConsoleMode(input_, &saved.input_mode);
+      if (output_is_console_) {
+        saved.output = output_;
+        GetConsoleMode(output_, &saved.output_mode);
+      }
+      SetConsoleCtrlHandler(OnControl, TRUE);
+      std::atexit(RestoreModes);
+    }
+  }
+
+  void ClearScreen() override {
+    // On the console itself, also when standard output is redirected.
+    HANDLE screen = output_is_console_ ? output_
+                                       : CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                     OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (screen != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(screen, &info)) {
+      const SMALL_RECT& window = info.srWindow;
+      COORD top_left{0, window.Top};
+      DWORD cells = static_cast<DWORD>(info.dwSize.X) * (window.Bottom - window.Top);
+      DWORD done;
+      FillConsoleOutputCharacterA(screen, ' ', cells, top_left, &done);
+      FillConsoleOutputAttribute(screen, info.wAttributes, cells, top_left, &done);
+      SetConsoleCursorPosition(screen, COORD{window.Left, window.Top});
+    }
+    if (screen != output_ && screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
+    column_ = 0;
+  }
+
+  void Write(std::string_view text) override {
+    if (column_ > 0 && text.size() > ScreenWidth - column_) EndLine();
+    Put(text);
+    column_ = (column_ + text.size()) % ScreenWidth;
+  }
+
+  void EndLine() override {
+    Put("\r\n");
+    column_ = 0;
+  }
+
+  ReplyStatus ReadLine(std::string_view prompt, std::string& line) override {
+    if (input_is_console_) return ReadEditedLine(prompt, line);
+    Write(prompt);
+    if (!redirected_.ReadLine(line)) return ReplyStatus::EndOfInput;
+    EndLine();
+    return ReplyStatus::Line;
+  }
+
+  bool IsInteractive() override { return input_is_console_ && output_is_console_; }
+
+  void WaitForKey() override {
+    if (!input_is_console_) return;
+    RawConsole raw;
+    Sleep(500);
+    FlushConsoleInputBuffer(input_);
+    INPUT_RECORD record;
+    DWORD n;
+    while (ReadConsoleInputA(input_, &record, 1, &n) && n == 1) {
+      if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+    }
+  }
+
+ private:
+  void Put(std::string_view bytes) {
+    while (!bytes.empty()) {
+      DWORD n = 0;
+      if (!WriteFile(output_, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) || n == 0)
+        throw ConsoleLost{};
+      bytes.remove_prefix(n);
+    }
+  }
+
+  ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) {
+    HANDLE echo = output_is_console_ ? output_
+                                     : CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                   OPEN_EXISTING, 0, nullptr);
+    auto result = LineEditor::Result::More;
+    std::size_t column = 0;
+    {
+      RawConsole raw;
+      Write(prompt);
+      CONSOLE_SCREEN_BUFFER_INFO info{};
+      bool known = GetConsoleScreenBufferInfo(echo, &info);
+      std::size_t width = known && info.dwSize.X > 0 ? info.dwSize.X : ScreenWidth;
+      LineEditor editor(output_is_console_ ? column_ : 0, width);
+      InterlockedExchange(&break_requested, 0);
+      std::string screen;
+      while (result == LineEditor::Result::More) {
+        // Wake now and then to see whether the control handler saw Ctrl-C.
+        if (WaitForSingleObject(input_, 100) == WAIT_TIMEOUT) {
+          if (InterlockedExchange(&break_requested, 0)) result = editor.Feed(3, screen);
+          continue;
+        }
+        INPUT_RECORD record;
+        DWORD n = 0;
+        if (!ReadConsoleInputA(input_, &record, 1, &n) || n == 0) break;
+        if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+        screen.clear();
+        std::string keys = KeyBytes(record.Event.KeyEvent);
+        for (WORD repeat = 0; repeat < std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1); ++repeat)
+          for (char key : keys)
+            if (result == LineEditor::Result::More)
+              result = editor.Feed(static_cast<unsigned char>(key), screen);
+        DWORD written;
+        if (!screen.empty() && echo != INVALID_HANDLE_VALUE)
+          WriteFile(echo, screen.data(), static_cast<DWORD>(screen.size()), &written, nullptr);
+      }
+      line = editor.line();
+      column = editor.Column();
+    }
+    if (echo != output_ && echo != INVALID_HANDLE_VALUE) CloseHandle(echo);
+    switch (result) {
+      case LineEditor::Result::Done:
+        if (output_is_console_) {
+          column_ = 0;
+        } else {
+          EndLine();
+        }
+        return ReplyStatus::Line;
+      case LineEditor::Result::Break:
+        if (output_is_console_) column_ = column;
+        return ReplyStatus::Break;
+      case LineEditor::Result::More:
+        break;
+    }
+    return ReplyStatus::EndOfInput;
+  }
+
+  HANDLE input_;
+  HANDLE output_;
+  bool input_is_console_ = false;
+  bool output_is_console_ = false;
+  std::size_t column_ = 0;
+  RedirectedReplyReader redirected_{[this](std::span<char> buffer) -> std::size_t {
+    DWORD n = 0;
+    if (!ReadFile(input_, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) return 0;
+    return n;
+  }};
+};
+
+}  // namespace
+
+Console& SystemConsole() {
+  static Win32Console console;
+  return console;
+}
+
+}  // namespace ravo
