@@ -133,6 +133,7 @@ TEST(Terminal, RedirectedOutputGetsNoScreenControl) {
   TerminalSession session(folder.path(), true);
   // The screen is cleared on the terminal, and the reply echoed there.
   ASSERT_TRUE(session.WaitFor(Clear));
+  ASSERT_TRUE(session.WaitForRawMode());
   session.Type("ilgsteng.txt\r");
   auto outcome = session.Finish();
   EXPECT_EQ(outcome.output, Clear + "ilgsteng.txt\r\n");

@@ -222,6 +222,16 @@ class TerminalSession {
     return false;
   }
 
+  // Waits until the program has put the terminal into raw mode, where it
+  // reads keys itself; false after `seconds`.
+  bool WaitForRawMode(double seconds = 10) {
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+      if (!(Modes().c_lflag & ECHO)) return true;
+      ReadSome(10);
+    }
+    return false;
+  }
+
   // Whether the program is still running after `seconds`.
   bool StillRunning(double seconds) {
     for (int i = 0; i < seconds * 100; ++i) {
