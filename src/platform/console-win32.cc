@@ -47,7 +47,8 @@ class RawConsole {
  public:
   RawConsole() {
     if (!saved.input) return;
-    DWORD input = saved.input_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+    DWORD input =
+        saved.input_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
     InterlockedExchange(&raw_active, 1);
     SetConsoleMode(saved.input, input | ENABLE_EXTENDED_FLAGS);
     if (saved.output)
@@ -67,6 +68,7 @@ std::string KeyBytes(const KEY_EVENT_RECORD& key) {
     case VK_HOME: return "\x1b[H";
     case VK_END: return "\x1b[F";
     case VK_DELETE: return "\x1b[3~";
+    case VK_ESCAPE: return "";
     default: break;
   }
   char c = key.uChar.AsciiChar;
@@ -149,7 +151,8 @@ class Win32Console final : public Console {
   void Put(std::string_view bytes) {
     while (!bytes.empty()) {
       DWORD n = 0;
-      if (!WriteFile(output_, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) || n == 0)
+      if (!WriteFile(output_, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) ||
+          n == 0)
         throw ConsoleLost{};
       bytes.remove_prefix(n);
     }
@@ -183,7 +186,8 @@ class Win32Console final : public Console {
         if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
         screen.clear();
         std::string keys = KeyBytes(record.Event.KeyEvent);
-        for (WORD repeat = 0; repeat < std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1); ++repeat)
+        for (WORD repeat = 0; repeat < std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1);
+             ++repeat)
           for (char key : keys)
             if (result == LineEditor::Result::More)
               result = editor.Feed(static_cast<unsigned char>(key), screen);
@@ -206,8 +210,7 @@ class Win32Console final : public Console {
       case LineEditor::Result::Break:
         if (output_is_console_) column_ = column;
         return ReplyStatus::Break;
-      case LineEditor::Result::More:
-        break;
+      case LineEditor::Result::More: break;
     }
     return ReplyStatus::EndOfInput;
   }

@@ -8,26 +8,19 @@ namespace {
 
 Message Reason(DWORD error) {
   switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-      return Message::FileNotFound;
+    case ERROR_FILE_NOT_FOUND: return Message::FileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_NETPATH:
-    case ERROR_INVALID_DRIVE:
-      return Message::PathNotFound;
+    case ERROR_INVALID_DRIVE: return Message::PathNotFound;
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return Message::PermissionDenied;
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return Message::TooManyFiles;
+    case ERROR_LOCK_VIOLATION: return Message::PermissionDenied;
+    case ERROR_TOO_MANY_OPEN_FILES: return Message::TooManyFiles;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return Message::DiskFull;
+    case ERROR_HANDLE_DISK_FULL: return Message::DiskFull;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-      return Message::BadFileName;
-    default:
-      return Message::PathFileAccessError;
+    case ERROR_FILENAME_EXCED_RANGE: return Message::BadFileName;
+    default: return Message::PathFileAccessError;
   }
 }
 
@@ -93,11 +86,10 @@ class Win32Sink final : public ByteSink {
 
 class Win32Files final : public Files {
  public:
-  std::unique_ptr<ByteSource> OpenForReading(const std::string& name,
-                                             int file_number) override {
+  std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) override {
     // Others may read the file meanwhile; a writer of it is a conflict.
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
       Fail(Reason(GetLastError()), ForFile(site::OpenInput, file_number));
     return std::make_unique<Win32Source>(file, IdOf(file), file_number);
@@ -106,8 +98,9 @@ class Win32Files final : public Files {
   bool IsSameFile(const std::string& name, const ByteSource& open) override {
     auto id = open.Id();
     if (!id) return false;
-    HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file =
+        CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     auto other = IdOf(file);
     CloseHandle(file);

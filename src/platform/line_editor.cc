@@ -104,9 +104,14 @@ void LineEditor::Key(char key, int parameter, std::string& screen) {
 LineEditor::Result LineEditor::Feed(unsigned char key, std::string& screen) {
   switch (state_) {
     case State::Escape:
-      state_ = key == '[' ? State::Csi : key == 'O' ? State::Ss3 : State::Normal;
       parameter_ = 0;
-      return Result::More;
+      if (key == '[' || key == 'O') {
+        state_ = key == '[' ? State::Csi : State::Ss3;
+        return Result::More;
+      }
+      // The Esc key on its own: the key after it counts as typed.
+      state_ = State::Normal;
+      break;
     case State::Ss3:
       state_ = State::Normal;
       Key(static_cast<char>(key), 0, screen);

@@ -13,8 +13,10 @@ int terminal_fd = -1;
 struct termios saved_modes;
 volatile sig_atomic_t raw_active = 0;
 
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previous_actions[3];
+// Ctrl-C is read as a key in raw mode; SIGINT can still come from kill.
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+constexpr int EndingSignalCount = sizeof EndingSignals / sizeof EndingSignals[0];
+struct sigaction previous_actions[EndingSignalCount];
 
 void RestoreAndReraise(int signal_number) {
   RestoreTerminal();
@@ -45,7 +47,8 @@ RawMode::RawMode() {
   struct sigaction action {};
   action.sa_handler = RestoreAndReraise;
   sigemptyset(&action.sa_mask);
-  for (int i = 0; i < 3; ++i) sigaction(EndingSignals[i], &action, &previous_actions[i]);
+  for (int i = 0; i < EndingSignalCount; ++i)
+    sigaction(EndingSignals[i], &action, &previous_actions[i]);
   struct termios raw = saved_modes;
   raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
@@ -59,7 +62,8 @@ RawMode::RawMode() {
 RawMode::~RawMode() {
   if (terminal_fd < 0) return;
   RestoreTerminal();
-  for (int i = 0; i < 3; ++i) sigaction(EndingSignals[i], &previous_actions[i], nullptr);
+  for (int i = 0; i < EndingSignalCount; ++i)
+    sigaction(EndingSignals[i], &previous_actions[i], nullptr);
 }
 
 }  // namespace ravo

@@ -12,8 +12,9 @@ void SaveTerminal(int fd);
 void RestoreTerminal();
 
 // Raw mode for as long as the guard lives: no echo, no line discipline,
-// Ctrl-C read as a byte, output bytes sent as they are. While it lives, SIGTERM, SIGHUP and SIGQUIT
-// restore the terminal and then end the process as they would have.
+// Ctrl-C read as a byte, output bytes sent as they are. While it lives,
+// SIGTERM, SIGHUP, SIGQUIT and SIGINT restore the terminal and then end the
+// process as they would have.
 class RawMode {
  public:
   RawMode();

@@ -1,6 +1,5 @@
 // The real program in a temporary folder, its console through pipes.
 #include <gtest/gtest.h>
-
 #include <sys/mount.h>
 
 #include "support/process.h"
@@ -148,7 +147,9 @@ TEST(PosixProgram, LoadFileThatCannotBeWritten) {
     // No file handle left for the load file: every handle but one is taken
     // before the program starts, and the station list takes that one.
     auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
-                                                      struct rlimit limit {64, 64};
+                                                      struct rlimit limit {
+                                                        64, 64
+                                                      };
                                                       setrlimit(RLIMIT_NOFILE, &limit);
                                                       while (open("/dev/null", O_RDONLY) < 62) {
                                                       }
@@ -162,11 +163,11 @@ TEST(PosixProgram, LoadFileThatCannotBeWritten) {
     std::filesystem::create_directory(folder / "gone");
     std::string list = (folder / "ilgsteng.txt").string();
     std::string gone = (folder / "gone").string();
-    auto outcome = RunProgram(folder.path(), Launch{list + "\r\n", [gone] {
-                                                      if (chdir(gone.c_str()) != 0 ||
-                                                          rmdir(gone.c_str()) != 0)
-                                                        _exit(126);
-                                                    }});
+    auto outcome =
+        RunProgram(folder.path(), Launch{list + "\r\n", [gone] {
+                                           if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0)
+                                             _exit(126);
+                                         }});
     EXPECT_EQ(outcome.output, Greeting() + Report("Path not found", "3010:0012"));
     EXPECT_EQ(outcome.status, 1);
   }
@@ -255,7 +256,8 @@ TEST(Program, ListOfRandomBytes) {
     auto outcome = RunProgram(folder.path(), "\r\n");
     EXPECT_EQ(outcome.signal, 0) << list;
     EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << list;
-    EXPECT_TRUE(folder.Get("VUVORUZ.OUT").starts_with(ReadFile(Fixtures + "/sample.out").substr(0, 479)));
+    EXPECT_TRUE(
+        folder.Get("VUVORUZ.OUT").starts_with(ReadFile(Fixtures + "/sample.out").substr(0, 479)));
   }
 }
 

@@ -113,7 +113,7 @@ TEST(Terminal, CtrlCWhileTheReplyIsTyped) {
 }
 
 TEST(Terminal, SignalsWhileTheReplyIsTypedRestoreTheTerminal) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
     SampleFolder folder;
     TerminalSession session(folder.path());
     ASSERT_TRUE(session.WaitFor(Prompt));

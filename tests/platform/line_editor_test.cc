@@ -12,7 +12,7 @@ const std::map<std::string, std::string> Keys = {
     {"<Enter>", "\r"},       {"<Backspace>", "\x7f"}, {"<Ctrl-H>", "\b"},    {"<Tab>", "\t"},
     {"<Left>", "\x1b[D"},    {"<Right>", "\x1b[C"},   {"<Home>", "\x1b[H"},  {"<End>", "\x1b[F"},
     {"<Delete>", "\x1b[3~"}, {"<Home1>", "\x1b[1~"},  {"<End4>", "\x1b[4~"}, {"<Ctrl-C>", "\x03"},
-    {"<Up>", "\x1b[A"},      {"<F1>", "\x1bOP"},      {"<Ctrl-A>", "\x01"},
+    {"<Up>", "\x1b[A"},      {"<F1>", "\x1bOP"},      {"<Ctrl-A>", "\x01"},  {"<Esc>", "\x1b"},
 };
 
 // The keys of a scenario: names in angle brackets, other characters typed
@@ -88,6 +88,7 @@ TEST(LineEditor, Keys) {
       {"abc<Home><Delete><Enter>", "bc", "abc<3D>bc<K><2D><2C><CR><LF>"},
       {"ab<Home1>c<End4>d<Enter>", "cabd", "ab<2D>cab<2D><2C>d<CR><LF>"},
       {"a<Up><F1>b<Enter>", "ab", "ab<CR><LF>"},
+      {"a<Esc>b<Enter>", "ab", "ab<CR><LF>"},
       {"ab<Right><Left><Ctrl-A>c<Enter>", "cab", "ab<1D><1D>cab<2D><2C><CR><LF>"},
       {"ab<Ctrl-C>", "ab", "ab"},
       {"ab<Left><Ctrl-C>", "ab", "ab<1D><1C>"},

@@ -72,7 +72,7 @@ struct Outcome {
   std::string output;  // standard output
   int status = -1;     // exit status, or -1 when a signal ended the program
   int signal = 0;
-  long peak_kb = 0;    // peak resident memory
+  long peak_kb = 0;  // peak resident memory
 };
 
 // How the program is started; `before_exec` runs in the child.
