@@ -28,6 +28,18 @@ std::string MakeList(int records) {
 
 const std::string List = MakeList(4000);
 
+// A load file that only counts its bytes, so that the rows are timed and
+// not the memory that would hold them.
+class CountingSink final : public ByteSink {
+ public:
+  explicit CountingSink(std::size_t& count) : count_(count) {}
+  void Write(std::span<const char> bytes) override { count_ += bytes.size(); }
+  void Close() override {}
+
+ private:
+  std::size_t& count_;
+};
+
 void ReadItems(benchmark::State& state) {
   std::string item;
   for (auto _ : state) {
@@ -57,11 +69,11 @@ void ConvertRecords(benchmark::State& state) {
   ItemReader reader(std::make_unique<testing::StringSource>(List), 1);
   while (!reader.AtEnd()) AssembleStationRecord(reader, records.emplace_back());
   for (auto _ : state) {
-    testing::SinkRecord sink;
-    LoadFileWriter writer(std::make_unique<testing::StringSink>(sink));
+    std::size_t count = 0;
+    LoadFileWriter writer(std::make_unique<CountingSink>(count));
     for (const auto& record : records) ConvertRecord(record, presets, writer);
     writer.Close();
-    benchmark::DoNotOptimize(sink.bytes);
+    benchmark::DoNotOptimize(count);
   }
   state.SetItemsProcessed(state.iterations() * records.size());
 }
