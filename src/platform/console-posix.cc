@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console_base.h"
 #include "platform/line_editor.h"
 #include "platform/redirected_reply.h"
 #include "platform/terminal-posix.h"
@@ -42,7 +42,7 @@ TerminalSize SizeOf(int fd) {
   return size;
 }
 
-class PosixConsole final : public Console {
+class PosixConsole final : public ConsoleBase {
  public:
   PosixConsole() {
     // A pipe whose reader has gone makes write() fail instead of ending the
@@ -78,17 +78,6 @@ class PosixConsole final : public Console {
     column_ = 0;
   }
 
-  void Write(std::string_view text) override {
-    if (column_ > 0 && text.size() > ScreenWidth - column_) EndLine();
-    Put(text);
-    column_ = (column_ + text.size()) % ScreenWidth;
-  }
-
-  void EndLine() override {
-    Put(line_end_in_raw_mode_ ? "\r\n" : line_end_);
-    column_ = 0;
-  }
-
   ReplyStatus ReadLine(std::string_view prompt, std::string& line) override {
     if (input_is_terminal_) return ReadEditedLine(prompt, line);
     Write(prompt);
@@ -112,7 +101,7 @@ class PosixConsole final : public Console {
   }
 
  private:
-  void Put(std::string_view bytes) {
+  void Put(std::string_view bytes) override {
     if (!WriteAll(STDOUT_FILENO, bytes)) throw ConsoleLost{};
   }
 
@@ -134,45 +123,32 @@ class PosixConsole final : public Console {
       // Raw before the prompt shows, so that no key typed at it is echoed
       // by the terminal itself.
       RawMode raw;
-      line_end_in_raw_mode_ = true;
+      std::string_view line_end = line_end_;
+      line_end_ = "\r\n";  // the terminal adds no CR in raw mode
       Write(prompt);
-      line_end_in_raw_mode_ = false;
+      line_end_ = line_end;
       LineEditor editor(output_is_terminal_ ? column_ : 0, SizeOf(echo).columns);
       std::string screen;
       while (result == LineEditor::Result::More) {
-        unsigned char key;
-        ssize_t n = read(STDIN_FILENO, &key, 1);
+        // Keys as they come, a pasted run of them at once.
+        unsigned char keys[64];
+        ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         screen.clear();
-        result = editor.Feed(key, screen);
+        for (ssize_t i = 0; i < n && result == LineEditor::Result::More; ++i)
+          result = editor.Feed(keys[i], screen);
         if (!screen.empty() && !WriteAll(echo, screen)) break;
       }
       line = editor.line();
       column = editor.Column();
     }
     if (echo != STDOUT_FILENO && echo != STDIN_FILENO) close(echo);
-    switch (result) {
-      case LineEditor::Result::Done:
-        if (output_is_terminal_) {
-          column_ = 0;
-        } else {
-          EndLine();
-        }
-        return ReplyStatus::Line;
-      case LineEditor::Result::Break:
-        if (output_is_terminal_) column_ = column;
-        return ReplyStatus::Break;
-      case LineEditor::Result::More: break;
-    }
-    return ReplyStatus::EndOfInput;
+    return AfterEditedLine(result, column, output_is_terminal_);
   }
 
   bool input_is_terminal_ = false;
   bool output_is_terminal_ = false;
-  std::string_view line_end_ = "\r\n";
-  bool line_end_in_raw_mode_ = false;
-  std::size_t column_ = 0;
   RedirectedReplyReader redirected_{[](std::span<char> buffer) -> std::size_t {
     ssize_t n;
     do {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console_base.h"
 #include "platform/line_editor.h"
 #include "platform/redirected_reply.h"
 
@@ -75,7 +75,7 @@ std::string KeyBytes(const KEY_EVENT_RECORD& key) {
   return c ? std::string(1, c) : std::string();
 }
 
-class Win32Console final : public Console {
+class Win32Console final : public ConsoleBase {
  public:
   Win32Console() {
     input_ = GetStdHandle(STD_INPUT_HANDLE);
@@ -114,17 +114,6 @@ class Win32Console final : public Console {
     column_ = 0;
   }
 
-  void Write(std::string_view text) override {
-    if (column_ > 0 && text.size() > ScreenWidth - column_) EndLine();
-    Put(text);
-    column_ = (column_ + text.size()) % ScreenWidth;
-  }
-
-  void EndLine() override {
-    Put("\r\n");
-    column_ = 0;
-  }
-
   ReplyStatus ReadLine(std::string_view prompt, std::string& line) override {
     if (input_is_console_) return ReadEditedLine(prompt, line);
     Write(prompt);
@@ -148,7 +137,7 @@ class Win32Console final : public Console {
   }
 
  private:
-  void Put(std::string_view bytes) {
+  void Put(std::string_view bytes) override {
     while (!bytes.empty()) {
       DWORD n = 0;
       if (!WriteFile(output_, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) ||
@@ -199,27 +188,13 @@ class Win32Console final : public Console {
       column = editor.Column();
     }
     if (echo != output_ && echo != INVALID_HANDLE_VALUE) CloseHandle(echo);
-    switch (result) {
-      case LineEditor::Result::Done:
-        if (output_is_console_) {
-          column_ = 0;
-        } else {
-          EndLine();
-        }
-        return ReplyStatus::Line;
-      case LineEditor::Result::Break:
-        if (output_is_console_) column_ = column;
-        return ReplyStatus::Break;
-      case LineEditor::Result::More: break;
-    }
-    return ReplyStatus::EndOfInput;
+    return AfterEditedLine(result, column, output_is_console_);
   }
 
   HANDLE input_;
   HANDLE output_;
   bool input_is_console_ = false;
   bool output_is_console_ = false;
-  std::size_t column_ = 0;
   RedirectedReplyReader redirected_{[this](std::span<char> buffer) -> std::size_t {
     DWORD n = 0;
     if (!ReadFile(input_, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) return 0;

@@ -9,8 +9,6 @@
 namespace ravo::testing {
 namespace {
 
-const std::string Examples = RAVO_EXAMPLES;
-
 // The logical rows of a load file, one per line.
 std::string RejoinedRows(const std::string& file) {
   std::string rows;
@@ -37,9 +35,7 @@ std::string Capture(const std::string& command) {
 
 TEST(Loader, ImportsTheSampleLoadFile) {
   if (system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sqlite3 shell";
-  TempFolder folder;
-  folder.Put("ilgsteng.txt", ReadFile(Examples + "/ilgsteng.txt"));
-  folder.Put("PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT"));
+  SampleFolder folder;
   ASSERT_EQ(RunProgram(folder.path(), "\r\n").status, 0);
   folder.Put("rows.csv", RejoinedRows(folder.Get("VUVORUZ.OUT")));
   folder.Put("load.sql",

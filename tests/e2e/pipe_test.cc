@@ -10,14 +10,6 @@ namespace {
 const std::string Examples = RAVO_EXAMPLES;
 const std::string Fixtures = RAVO_FIXTURES;
 
-// A folder holding the sample station list and presets.
-struct SampleFolder : TempFolder {
-  SampleFolder() {
-    Put("ilgsteng.txt", ReadFile(Examples + "/ilgsteng.txt"));
-    Put("PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT"));
-  }
-};
-
 TEST(Program, ConvertsTheSampleList) {
   SampleFolder folder;
   auto outcome = RunProgram(folder.path(), "\r\n");

@@ -7,18 +7,10 @@
 namespace ravo::testing {
 namespace {
 
-const std::string Examples = RAVO_EXAMPLES;
 const std::string Fixtures = RAVO_FIXTURES;
 
 // Clears rows 1 to 24 of the 25 and homes the cursor; the bottom row stays.
 const std::string Clear = "\x1b[24;80H\x1b[1J\x1b[H";
-
-struct SampleFolder : TempFolder {
-  SampleFolder() {
-    Put("ilgsteng.txt", ReadFile(Examples + "/ilgsteng.txt"));
-    Put("PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT"));
-  }
-};
 
 TEST(Terminal, SuccessfulRun) {
   SampleFolder folder;

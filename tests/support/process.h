@@ -68,6 +68,16 @@ inline std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+#ifdef RAVO_EXAMPLES
+// A temporary folder holding the sample station list and presets.
+struct SampleFolder : TempFolder {
+  SampleFolder() {
+    Put("ilgsteng.txt", ReadFile(std::string(RAVO_EXAMPLES) + "/ilgsteng.txt"));
+    Put("PRESETS.TXT", ReadFile(std::string(RAVO_EXAMPLES) + "/PRESETS.TXT"));
+  }
+};
+#endif
+
 struct Outcome {
   std::string output;  // standard output
   int status = -1;     // exit status, or -1 when a signal ended the program
