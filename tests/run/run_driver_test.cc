@@ -172,3 +172,38 @@ TEST(RunConversion, WriteFailureAtEveryBlock) {
 
 }  // namespace
 }  // namespace ravo
+
+namespace ravo {
+namespace {
+
+// Files whose station list cannot be read for want of memory.
+class StarvedFiles final : public Files {
+ public:
+  std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) override {
+    if (name == "PRESETS.TXT") return files.OpenForReading(name, file_number);
+    struct Starved final : ByteSource {
+      std::size_t Read(std::span<char>) override { throw std::bad_alloc(); }
+      void Close() override {}
+    };
+    return std::make_unique<Starved>();
+  }
+  bool IsSameFile(const std::string&, const ByteSource&) override { return false; }
+  std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
+    return files.CreateForWriting(name);
+  }
+  testing::MemoryFiles files;
+};
+
+TEST(RunConversion, MemoryThatRunsOut) {
+  testing::FakeConsole console({""});
+  StarvedFiles files;
+  files.files.Put("PRESETS.TXT", "");
+  EXPECT_EQ(RunConversion(console, files), 1);
+  EXPECT_TRUE(console.screen.ends_with(
+      "\n\nOut of string space in module RAVO     at address 1010:0FF0\n"));
+  // The header row was written before; it stays.
+  EXPECT_EQ(files.files.sink.bytes.size(), 479u);
+}
+
+}  // namespace
+}  // namespace ravo
