@@ -22,6 +22,8 @@ struct SavedModes {
   DWORD input_mode = 0;
   HANDLE output = nullptr;
   DWORD output_mode = 0;
+  UINT input_code_page = 0;
+  UINT output_code_page = 0;
 };
 SavedModes saved;
 volatile LONG raw_active = 0;
@@ -31,6 +33,8 @@ void RestoreModes() {
   if (InterlockedExchange(&raw_active, 0) == 0) return;
   if (saved.input) SetConsoleMode(saved.input, saved.input_mode);
   if (saved.output) SetConsoleMode(saved.output, saved.output_mode);
+  SetConsoleCP(saved.input_code_page);
+  SetConsoleOutputCP(saved.output_code_page);
 }
 
 BOOL WINAPI OnControl(DWORD event) {
@@ -42,7 +46,9 @@ BOOL WINAPI OnControl(DWORD event) {
   return FALSE;
 }
 
-// Raw keys in, control sequences out, for as long as it lives.
+// Raw keys in, control sequences out, for as long as it lives. Keys and
+// echo are in the code page of file names, so that the name typed is the
+// name opened.
 class RawConsole {
  public:
   RawConsole() {
@@ -50,6 +56,8 @@ class RawConsole {
     DWORD input =
         saved.input_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
     InterlockedExchange(&raw_active, 1);
+    SetConsoleCP(GetACP());
+    SetConsoleOutputCP(GetACP());
     SetConsoleMode(saved.input, input | ENABLE_EXTENDED_FLAGS);
     if (saved.output)
       SetConsoleMode(saved.output, saved.output_mode | ENABLE_PROCESSED_OUTPUT |
@@ -85,6 +93,8 @@ class Win32Console final : public ConsoleBase {
     if (input_is_console_) {
       saved.input = input_;
       GetConsoleMode(input_, &saved.input_mode);
+      saved.input_code_page = GetConsoleCP();
+      saved.output_code_page = GetConsoleOutputCP();
       if (output_is_console_) {
         saved.output = output_;
         GetConsoleMode(output_, &saved.output_mode);
