@@ -136,3 +136,38 @@ TEST(Terminal, RedirectedOutputGetsNoScreenControl) {
 
 }  // namespace
 }  // namespace ravo::testing
+
+namespace ravo::testing {
+namespace {
+
+// What a user sees happen at a terminal, whatever bytes draw it: these also
+// hold for a program whose console is drawn by another layer, such as the
+// Windows program under wine.
+TEST(Console, EditedReplyConverts) {
+  SampleFolder folder;
+  TerminalSession session(folder.path());
+  ASSERT_TRUE(session.WaitFor("Input File? (default ilgsteng.txt in current directory)"));
+  session.Type(
+      "xy\x7f\x7f"
+      "ilgsteng.txt\r");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(std::string(RAVO_FIXTURES) + "/sample.out"));
+}
+
+TEST(Console, CtrlCThenTheKeyWait) {
+  SampleFolder folder;
+  TerminalSession session(folder.path());
+  ASSERT_TRUE(session.WaitFor("Input File? (default ilgsteng.txt in current directory)"));
+  session.Type("ab\x03");
+  ASSERT_TRUE(session.WaitFor("*Break*"));
+  ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
+  EXPECT_TRUE(session.StillRunning(1.0));
+  session.Type("k");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+}
+
+}  // namespace
+}  // namespace ravo::testing
