@@ -28,6 +28,14 @@ namespace ravo::testing {
 
 namespace fs = std::filesystem;
 
+// The tests may start without standard input (CI has none): the pipes made
+// for the program must not take its numbers, so they are filled first.
+inline const bool StandardFilesOpen = [] {
+  for (int fd = 0; fd < 3; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return false;
+  return true;
+}();
+
 // The program under test: the one built beside the tests, or the one that
 // RAVO_PROGRAM names.
 inline const char* Program() {
