@@ -165,31 +165,33 @@ class Win32Console final : public ConsoleBase {
     auto result = LineEditor::Result::More;
     std::size_t column = 0;
     {
+      // A Ctrl-C from before the question does not count; one from the
+      // moment the prompt shows does, as a key or through the handler.
+      InterlockedExchange(&break_requested, 0);
       RawConsole raw;
       Write(prompt);
       CONSOLE_SCREEN_BUFFER_INFO info{};
       bool known = GetConsoleScreenBufferInfo(echo, &info);
       std::size_t width = known && info.dwSize.X > 0 ? info.dwSize.X : ScreenWidth;
       LineEditor editor(output_is_console_ ? column_ : 0, width);
-      InterlockedExchange(&break_requested, 0);
       std::string screen;
       while (result == LineEditor::Result::More) {
-        // Wake now and then to see whether the control handler saw Ctrl-C.
-        if (WaitForSingleObject(input_, 100) == WAIT_TIMEOUT) {
-          if (InterlockedExchange(&break_requested, 0)) result = editor.Feed(3, screen);
-          continue;
-        }
-        INPUT_RECORD record;
-        DWORD n = 0;
-        if (!ReadConsoleInputA(input_, &record, 1, &n) || n == 0) break;
-        if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
         screen.clear();
-        std::string keys = KeyBytes(record.Event.KeyEvent);
-        for (WORD repeat = 0; repeat < std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1);
-             ++repeat)
-          for (char key : keys)
-            if (result == LineEditor::Result::More)
-              result = editor.Feed(static_cast<unsigned char>(key), screen);
+        if (InterlockedExchange(&break_requested, 0)) {
+          result = editor.Feed(3, screen);
+        } else if (WaitForSingleObject(input_, 100) == WAIT_OBJECT_0) {
+          // Wakes now and then to see whether the handler saw Ctrl-C.
+          INPUT_RECORD record;
+          DWORD n = 0;
+          if (!ReadConsoleInputA(input_, &record, 1, &n) || n == 0) break;
+          if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+          std::string keys = KeyBytes(record.Event.KeyEvent);
+          WORD repeats = std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1);
+          for (WORD repeat = 0; repeat < repeats; ++repeat)
+            for (char key : keys)
+              if (result == LineEditor::Result::More)
+                result = editor.Feed(static_cast<unsigned char>(key), screen);
+        }
         DWORD written;
         if (!screen.empty() && echo != INVALID_HANDLE_VALUE)
           WriteFile(echo, screen.data(), static_cast<DWORD>(screen.size()), &written, nullptr);
