@@ -11,31 +11,8 @@
 
 using namespace ravo;
 
-namespace {
-
-struct Reading {
-  std::vector<std::string> items;
-  int failure = -1;
-  bool operator==(const Reading&) const = default;
-};
-
-Reading ReadAll(const std::string& bytes, std::size_t chunk) {
-  ItemReader reader(std::make_unique<testing::StringSource>(bytes, chunk), 1);
-  Reading reading;
-  std::string item;
-  try {
-    while (!reader.AtEnd()) {
-      reader.ReadItem(item);
-      reading.items.push_back(item);
-      if (!reader.AtEnd() && reading.items.size() > bytes.size() + 1) std::abort();  // no progress
-    }
-  } catch (const Failure& failure) {
-    reading.failure = static_cast<int>(failure.message);
-  }
-  return reading;
-}
-
-}  // namespace
+using testing::ReadAll;
+using testing::Reading;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -9,35 +9,9 @@ namespace ravo {
 namespace {
 
 using testing::MemoryFiles;
+using testing::ReadAll;
+using testing::Reading;
 using testing::StringSource;
-
-// The items of a file read with AtEnd before every ReadItem, and the
-// message that stopped the reading, if one did.
-struct Reading {
-  std::vector<std::string> items;
-  std::optional<Message> failure = std::nullopt;
-  friend bool operator==(const Reading&, const Reading&) = default;
-};
-
-void PrintTo(const Reading& r, std::ostream* os) {
-  for (auto& item : r.items) *os << "[" << item << "]";
-  if (r.failure) *os << " fails: " << MessageText(*r.failure);
-}
-
-Reading ReadAll(const std::string& bytes, std::size_t chunk) {
-  ItemReader reader(std::make_unique<StringSource>(bytes, chunk), 1);
-  Reading reading;
-  std::string item;
-  try {
-    while (!reader.AtEnd()) {
-      reader.ReadItem(item);
-      reading.items.push_back(item);
-    }
-  } catch (const Failure& failure) {
-    reading.failure = failure.message;
-  }
-  return reading;
-}
 
 struct Case {
   const char* name;

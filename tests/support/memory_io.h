@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "input/item_reader.h"
 #include "platform/byte_io.h"
 #include "platform/console.h"
 #include "platform/failure.h"
@@ -41,6 +43,22 @@ class StringSource final : public ByteSource {
   std::size_t position_ = 0;
   std::optional<FileId> id_;
 };
+
+// The items of a file read as its callers read it, with AtEnd before every
+// ReadItem, the bytes arriving `chunk` at a time; and the message that
+// stopped the reading, if one did.
+struct Reading {
+  std::vector<std::string> items;
+  std::optional<Message> failure = std::nullopt;
+  friend bool operator==(const Reading&, const Reading&) = default;
+};
+
+inline void PrintTo(const Reading& reading, std::ostream* os) {
+  for (const auto& item : reading.items) *os << "[" << item << "]";
+  if (reading.failure) *os << " fails: " << MessageText(*reading.failure);
+}
+
+inline Reading ReadAll(const std::string& bytes, std::size_t chunk);
 
 // What reached a sink, block by block. With `fail_at` = N, the Nth write
 // fails with "Disk full" and nothing of it arrives.
@@ -138,5 +156,20 @@ class FakeConsole final : public Console {
   std::size_t next_ = 0;
   bool interactive_;
 };
+
+inline Reading ReadAll(const std::string& bytes, std::size_t chunk) {
+  ItemReader reader(std::make_unique<StringSource>(bytes, chunk), 1);
+  Reading reading;
+  std::string item;
+  try {
+    while (!reader.AtEnd()) {
+      reader.ReadItem(item);
+      reading.items.push_back(item);
+    }
+  } catch (const Failure& failure) {
+    reading.failure = failure.message;
+  }
+  return reading;
+}
 
 }  // namespace ravo::testing
