@@ -42,6 +42,16 @@ TerminalSize SizeOf(int fd) {
   return size;
 }
 
+// The terminal's screen: standard output when it is the terminal, else the
+// process's terminal itself; -1 when there is none.
+int OpenScreen(bool output_is_terminal) {
+  return output_is_terminal ? STDOUT_FILENO : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+void CloseScreen(int fd) {
+  if (fd > STDERR_FILENO) close(fd);
+}
+
 class PosixConsole final : public ConsoleBase {
  public:
   PosixConsole() {
@@ -61,8 +71,7 @@ class PosixConsole final : public ConsoleBase {
   void ClearScreen() override {
     // The screen is cleared on the terminal itself; a redirected standard
     // output gets nothing of it.
-    int fd =
-        output_is_terminal_ ? STDOUT_FILENO : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    int fd = OpenScreen(output_is_terminal_);
     if (fd < 0) return;
     TerminalSize size = SizeOf(fd);
     std::string clear;
@@ -74,14 +83,13 @@ class PosixConsole final : public ConsoleBase {
     }
     clear += "\x1b[H";
     WriteAll(fd, clear);
-    if (fd != STDOUT_FILENO) close(fd);
+    CloseScreen(fd);
     column_ = 0;
   }
 
   ReplyStatus ReadLine(std::string_view prompt, std::string& line) override {
     if (input_is_terminal_) return ReadEditedLine(prompt, line);
-    Write(prompt);
-    return ReadRedirectedLine(line);
+    return ReadRedirectedReply(prompt, redirected_, line);
   }
 
   bool IsInteractive() override { return input_is_terminal_ && output_is_terminal_; }
@@ -105,17 +113,10 @@ class PosixConsole final : public ConsoleBase {
     if (!WriteAll(STDOUT_FILENO, bytes)) throw ConsoleLost{};
   }
 
-  ReplyStatus ReadRedirectedLine(std::string& line) {
-    if (!redirected_.ReadLine(line)) return ReplyStatus::EndOfInput;
-    EndLine();  // the line end after the reply, which was not echoed
-    return ReplyStatus::Line;
-  }
-
   // Terminal input: the line is edited in raw mode and echoed where the
   // user looks, the terminal.
   ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) {
-    int echo =
-        output_is_terminal_ ? STDOUT_FILENO : open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    int echo = OpenScreen(output_is_terminal_);
     if (echo < 0) echo = STDIN_FILENO;
     LineEditor::Result result = LineEditor::Result::More;
     std::size_t column = 0;
@@ -143,7 +144,7 @@ class PosixConsole final : public ConsoleBase {
       line = editor.line();
       column = editor.Column();
     }
-    if (echo != STDOUT_FILENO && echo != STDIN_FILENO) close(echo);
+    CloseScreen(echo);
     return AfterEditedLine(result, column, output_is_terminal_);
   }
 

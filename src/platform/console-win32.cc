@@ -106,10 +106,7 @@ class Win32Console final : public ConsoleBase {
 
   void ClearScreen() override {
     // On the console itself, also when standard output is redirected.
-    HANDLE screen = output_is_console_ ? output_
-                                       : CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                     OPEN_EXISTING, 0, nullptr);
+    HANDLE screen = OpenScreen();
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (screen != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(screen, &info)) {
       const SMALL_RECT& window = info.srWindow;
@@ -120,16 +117,13 @@ class Win32Console final : public ConsoleBase {
       FillConsoleOutputAttribute(screen, info.wAttributes, cells, top_left, &done);
       SetConsoleCursorPosition(screen, COORD{window.Left, window.Top});
     }
-    if (screen != output_ && screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
+    CloseScreen(screen);
     column_ = 0;
   }
 
   ReplyStatus ReadLine(std::string_view prompt, std::string& line) override {
     if (input_is_console_) return ReadEditedLine(prompt, line);
-    Write(prompt);
-    if (!redirected_.ReadLine(line)) return ReplyStatus::EndOfInput;
-    EndLine();
-    return ReplyStatus::Line;
+    return ReadRedirectedReply(prompt, redirected_, line);
   }
 
   bool IsInteractive() override { return input_is_console_ && output_is_console_; }
@@ -147,6 +141,18 @@ class Win32Console final : public ConsoleBase {
   }
 
  private:
+  // The console's screen: standard output when it is the console, else the
+  // console itself; INVALID_HANDLE_VALUE when there is none.
+  HANDLE OpenScreen() const {
+    if (output_is_console_) return output_;
+    return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+  }
+
+  void CloseScreen(HANDLE screen) const {
+    if (screen != output_ && screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
+  }
+
   void Put(std::string_view bytes) override {
     while (!bytes.empty()) {
       DWORD n = 0;
@@ -158,10 +164,7 @@ class Win32Console final : public ConsoleBase {
   }
 
   ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) {
-    HANDLE echo = output_is_console_ ? output_
-                                     : CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                   OPEN_EXISTING, 0, nullptr);
+    HANDLE echo = OpenScreen();
     auto result = LineEditor::Result::More;
     std::size_t column = 0;
     {
@@ -199,7 +202,7 @@ class Win32Console final : public ConsoleBase {
       line = editor.line();
       column = editor.Column();
     }
-    if (echo != output_ && echo != INVALID_HANDLE_VALUE) CloseHandle(echo);
+    CloseScreen(echo);
     return AfterEditedLine(result, column, output_is_console_);
   }
 

@@ -13,6 +13,14 @@ void ConsoleBase::EndLine() {
   column_ = 0;
 }
 
+ReplyStatus ConsoleBase::ReadRedirectedReply(std::string_view prompt, RedirectedReplyReader& reader,
+                                             std::string& line) {
+  Write(prompt);
+  if (!reader.ReadLine(line)) return ReplyStatus::EndOfInput;
+  EndLine();
+  return ReplyStatus::Line;
+}
+
 ReplyStatus ConsoleBase::AfterEditedLine(LineEditor::Result result, std::size_t editor_column,
                                          bool output_is_terminal) {
   switch (result) {

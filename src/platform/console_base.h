@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/line_editor.h"
+#include "platform/redirected_reply.h"
 
 namespace ravo {
 
@@ -19,6 +20,11 @@ class ConsoleBase : public Console {
  protected:
   // Writes bytes to standard output; throws ConsoleLost when it cannot.
   virtual void Put(std::string_view bytes) = 0;
+
+  // Shows the prompt and reads the reply from a standard input that is not
+  // a terminal; the line end after it is written, the reply is not.
+  ReplyStatus ReadRedirectedReply(std::string_view prompt, RedirectedReplyReader& reader,
+                                  std::string& line);
 
   // The status of a reply that the line editor ended, and the column
   // after it: after Enter the editor has moved to the next line on the

@@ -11,11 +11,9 @@
 #include "platform/failure_stop.h"
 #include "run/preset_table.h"
 
-#ifndef RAVO_PROVIDER_ADDRESS
-#define RAVO_PROVIDER_ADDRESS "http://www.ilgradio.com"
-#endif
-#ifndef RAVO_VERSION
-#define RAVO_VERSION "1.4"
+// The version and the provider's address are settings of the build.
+#if !defined(RAVO_PROVIDER_ADDRESS) || !defined(RAVO_VERSION)
+#error "the build defines RAVO_PROVIDER_ADDRESS and RAVO_VERSION"
 #endif
 
 namespace ravo {
