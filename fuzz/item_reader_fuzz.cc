@@ -1,6 +1,8 @@
 // The item reader over arbitrary bytes: items never hold NUL or the
 // end-of-file mark, never anything from beyond the mark, never more than
-// the text limit; and the items do not depend on how the bytes arrive.
+// the text limit; the items do not depend on how the bytes arrive; and
+// outside double quotes, a file whose lines all end in CR LF reads the same
+// with LF or LF CR line ends.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +15,32 @@ using namespace ravo;
 
 using testing::ReadAll;
 using testing::Reading;
+
+namespace {
+
+// Whether every CR and every LF of `bytes` belongs to a CR LF.
+bool OnlyCrLfLineEnds(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) return false;
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+std::string WithLineEnds(const std::string& bytes, const std::string& line_end) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      text += line_end;
+      ++i;
+    } else {
+      text += bytes[i];
+    }
+  }
+  return text;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -27,5 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (delivered > data_bytes) std::abort();
   if (!(ReadAll(bytes, 1) == whole) || !(ReadAll(bytes, 7) == whole)) std::abort();
+  if (bytes.find('"') == std::string::npos && OnlyCrLfLineEnds(bytes)) {
+    if (!(ReadAll(WithLineEnds(bytes, "\n"), BlockSize) == whole)) std::abort();
+    if (!(ReadAll(WithLineEnds(bytes, "\n\r"), BlockSize) == whole)) std::abort();
+  }
   return 0;
 }

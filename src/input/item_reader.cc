@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <span>
+#include <string_view>
 
 #include "input/text.h"
 #include "platform/failure.h"
@@ -11,6 +13,9 @@ namespace ravo {
 namespace {
 
 constexpr char EndOfFileMark = 26;
+// Editors on Windows put the UTF-8 byte-order mark in front of a file;
+// there it is skipped.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Bytes that end a run of ordinary bytes inside an item, the most common
 // first.
@@ -28,6 +33,8 @@ const char* FindStop(const char* from, const char* to, const char (&stops)[N]) {
   }
   return to;
 }
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 void TrimTrailingSpaces(std::string& text) {
   auto end = text.find_last_not_of(' ');
@@ -63,13 +70,9 @@ ItemReader::ItemReader(std::unique_ptr<ByteSource> source, int file_number)
 
 bool ItemReader::More() {
   if (ended_) return false;
-  if (position_ == filled_) {
-    position_ = 0;
-    filled_ = source_->Read(buffer_);
-    if (filled_ == 0) {
-      ended_ = true;
-      return false;
-    }
+  if (position_ == filled_ && !Refill()) {
+    ended_ = true;
+    return false;
   }
   if (buffer_[position_] == EndOfFileMark) {
     // The mark hides the rest of the file; it is never consumed.
@@ -77,6 +80,32 @@ bool ItemReader::More() {
     return false;
   }
   return true;
+}
+
+bool ItemReader::Refill() {
+  do {
+    position_ = 0;
+    filled_ = source_drained_ ? 0 : source_->Read(buffer_);
+    if (filled_ == 0) return false;
+    if (at_start_) SkipByteOrderMark();
+  } while (position_ == filled_);
+  return true;
+}
+
+void ItemReader::SkipByteOrderMark() {
+  at_start_ = false;
+  // A read may give fewer bytes than the mark has, as a pipe does.
+  while (filled_ < ByteOrderMark.size() &&
+         ByteOrderMark.starts_with(std::string_view(buffer_.data(), filled_))) {
+    std::size_t count = source_->Read(std::span(buffer_).subspan(filled_));
+    if (count == 0) {
+      source_drained_ = true;
+      break;
+    }
+    filled_ += count;
+  }
+  if (std::string_view(buffer_.data(), filled_).starts_with(ByteOrderMark))
+    position_ = ByteOrderMark.size();
 }
 
 bool ItemReader::AtEnd() { return !More(); }
@@ -98,8 +127,9 @@ void ItemReader::ReadItem(std::string& item) {
   }
 }
 
-void ItemReader::ConsumeLineFeed() {
-  if (More() && buffer_[position_] == '\n') ++position_;
+void ItemReader::FinishLineEnd(char first) {
+  char second = first == '\r' ? '\n' : '\r';
+  if (More() && buffer_[position_] == second) ++position_;
 }
 
 void ItemReader::Append(std::string& item, const char* bytes, std::size_t count) {
@@ -137,48 +167,29 @@ void ItemReader::ReadQuoted(std::string& item) {
   }
   while (More() && buffer_[position_] == ' ') ++position_;
   if (!More()) return;
-  if (buffer_[position_] == ',') {
+  char c = buffer_[position_];
+  if (c == ',') {
     ++position_;
-  } else if (buffer_[position_] == '\r') {
+  } else if (IsLineEnd(c)) {
     ++position_;
-    ConsumeLineFeed();
+    FinishLineEnd(c);
   }
   // Any other byte stays and begins the next item.
 }
 
-// An unquoted item ends at a comma, a CR (with the LF after it) or the end
-// of data. LFs are dropped and end nothing; a CR right after dropped LFs is
-// dropped too. Leading spaces and tabs go, trailing spaces go, tabs at the
-// end stay.
+// An unquoted item ends at a comma, a line end or the end of data. Leading
+// spaces and tabs go, trailing spaces go, tabs at the end stay.
 void ItemReader::ReadUnquoted(std::string& item) {
-  bool after_lf = false;
-  // Leading blanks.
   for (;;) {
     if (!More()) return;
     char c = buffer_[position_];
-    if (c == ' ' || c == '\t') {
-      after_lf = false;
-    } else if (c == '\n') {
-      after_lf = true;
-    } else if (c == '\r') {
-      ++position_;
-      if (after_lf) {
-        after_lf = false;
-        continue;
-      }
-      ConsumeLineFeed();
-      return;
-    } else if (c == ',') {
-      ++position_;
-      return;
-    } else if (c == '"') {
-      // Only a tab or a dropped LF can stand before this quote.
+    if (c == '"') {
+      // Only a tab can stand before this quote: spaces went before the item.
       ++position_;
       ReadQuotedAfterBlanks(item);
       return;
-    } else if (c != '\0') {
-      break;
     }
+    if (c != ' ' && c != '\t' && c != '\0') break;
     ++position_;
   }
   for (;;) {
@@ -186,22 +197,14 @@ void ItemReader::ReadUnquoted(std::string& item) {
     const char* from = buffer_.data() + position_;
     const char* to = buffer_.data() + filled_;
     const char* stop = FindStop(from, to, UnquotedStops);
-    if (stop != from) {
-      Append(item, from, stop - from);
-      after_lf = false;
-    }
+    if (stop != from) Append(item, from, stop - from);
     position_ = stop - buffer_.data();
     if (stop == to || *stop == EndOfFileMark) continue;
     ++position_;
     if (*stop == ',') break;
-    if (*stop == '\n') {
-      after_lf = true;
-    } else if (*stop == '\r') {
-      if (!after_lf) {
-        ConsumeLineFeed();
-        break;
-      }
-      after_lf = false;
+    if (IsLineEnd(*stop)) {
+      FinishLineEnd(*stop);
+      break;
     }
   }
   TrimTrailingSpaces(item);
@@ -211,29 +214,18 @@ void ItemReader::ReadUnquoted(std::string& item) {
 // blanks: its value is the text up to the next double quote, or the whole
 // rest of the item when there is none; what follows that quote is dropped.
 void ItemReader::ReadQuotedAfterBlanks(std::string& item) {
-  bool after_lf = false;
-  for (;;) {
-    if (!More()) break;
+  while (More()) {
     char c = buffer_[position_++];
     if (c == '"') {
       SkipRestOfItem();
       return;
     }
     if (c == ',') break;
-    if (c == '\n') {
-      after_lf = true;
-      continue;
-    }
-    if (c == '\r') {
-      if (!after_lf) {
-        ConsumeLineFeed();
-        break;
-      }
-      after_lf = false;
-      continue;
+    if (IsLineEnd(c)) {
+      FinishLineEnd(c);
+      break;
     }
     if (c == '\0') continue;
-    after_lf = false;
     item.push_back(c);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
@@ -242,20 +234,12 @@ void ItemReader::ReadQuotedAfterBlanks(std::string& item) {
 }
 
 void ItemReader::SkipRestOfItem() {
-  bool after_lf = false;
   while (More()) {
     char c = buffer_[position_++];
     if (c == ',') return;
-    if (c == '\n') {
-      after_lf = true;
-    } else if (c == '\r') {
-      if (!after_lf) {
-        ConsumeLineFeed();
-        return;
-      }
-      after_lf = false;
-    } else if (c != '\0') {
-      after_lf = false;
+    if (IsLineEnd(c)) {
+      FinishLineEnd(c);
+      return;
     }
   }
 }

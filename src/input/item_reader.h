@@ -1,7 +1,7 @@
 // Reading an input file item by item. Items are separated by commas and line
-// ends; blanks around them go; an item that begins with a double quote runs
-// to the next double quote. Both the station list and the preset file are
-// read this way, never line by line.
+// ends (CR LF, LF CR, CR or LF); blanks around them go; an item that begins
+// with a double quote runs to the next double quote. Both the station list
+// and the preset file are read this way, never line by line.
 #pragma once
 
 #include <array>
@@ -33,11 +33,18 @@ class ItemReader {
  private:
   // Makes the next byte available; false at the end of data.
   bool More();
+  // Reads the next block that has a byte to give; false at the end of the
+  // file.
+  bool Refill();
+  // Steps over a UTF-8 byte-order mark at the very start of the file.
+  void SkipByteOrderMark();
   void ReadQuoted(std::string& item);
   void ReadUnquoted(std::string& item);
   void ReadQuotedAfterBlanks(std::string& item);
   void SkipRestOfItem();
-  void ConsumeLineFeed();
+  // A line end is CR LF, LF CR, a lone CR or a lone LF: after its first
+  // byte, `first`, the other of the two is taken when it follows directly.
+  void FinishLineEnd(char first);
   void Append(std::string& item, const char* bytes, std::size_t count);
 
   std::unique_ptr<ByteSource> source_;
@@ -46,6 +53,9 @@ class ItemReader {
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;
+  bool at_start_ = true;
+  // The source gave its last byte while the start of the file was read.
+  bool source_drained_ = false;
   // Trailing spaces of the current unquoted item were dropped to keep it
   // within MaxTextLength; any further character makes it too long.
   bool spaces_dropped_ = false;

@@ -4,7 +4,7 @@
 
 #include "input/station_record.h"
 #include "output/load_file_writer.h"
-#include "run/preset_table.h"
+#include "input/preset_table.h"
 
 namespace ravo {
 

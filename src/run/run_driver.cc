@@ -9,7 +9,7 @@
 #include "output/load_file_writer.h"
 #include "output/row_builder.h"
 #include "platform/failure_stop.h"
-#include "run/preset_table.h"
+#include "input/preset_table.h"
 
 // The version and the provider's address are settings of the build.
 #if !defined(RAVO_PROVIDER_ADDRESS) || !defined(RAVO_VERSION)

@@ -18,6 +18,61 @@ TEST(Program, ConvertsTheSampleList) {
   EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
 }
 
+// The sample files as today's editors save them: the same lines with
+// other line ends, a UTF-8 byte-order mark in front. The samples have no
+// empty lines, so every way of ending a line reads the same.
+struct Saved {
+  const char* line_ends;  // cycled through the lines
+  bool byte_order_mark;
+};
+
+std::string Resave(const std::string& crlf_text, const Saved& saved) {
+  std::vector<std::string> ends;
+  for (std::string_view rest = saved.line_ends; !rest.empty();) {
+    auto space = rest.find(' ');
+    std::string_view name = rest.substr(0, space);
+    ends.emplace_back(name == "CRLF"   ? "\r\n"
+                      : name == "LFCR" ? "\n\r"
+                      : name == "LF"   ? "\n"
+                                       : "\r");
+    rest = space == std::string_view::npos ? "" : rest.substr(space + 1);
+  }
+  std::string text = saved.byte_order_mark ? "\xEF\xBB\xBF" : "";
+  std::size_t line = 0;
+  for (std::size_t start = 0; start < crlf_text.size();) {
+    auto end = crlf_text.find("\r\n", start);
+    text += crlf_text.substr(start, end - start);
+    text += ends[line++ % ends.size()];
+    start = end + 2;
+  }
+  return text;
+}
+
+TEST(Program, FilesWithOtherLineEndsAndAByteOrderMark) {
+  const Saved styles[] = {
+      {"CRLF", false}, {"LF", false}, {"LFCR", false}, {"CR", false}, {"CRLF LF CR LFCR", false},
+      {"CRLF", true},  {"LF", true},  {"LFCR", true},  {"CR", true},  {"LF CRLF LFCR CR", true},
+  };
+  const std::string list = ReadFile(Examples + "/ilgsteng.txt");
+  const std::string presets = ReadFile(Examples + "/PRESETS.TXT");
+  const std::string expected = ReadFile(Fixtures + "/sample.out");
+  for (const auto& list_style : styles) {
+    for (const auto& preset_style : styles) {
+      TempFolder folder;
+      folder.Put("ilgsteng.txt", Resave(list, list_style));
+      folder.Put("PRESETS.TXT", Resave(presets, preset_style));
+      auto outcome = RunProgram(folder.path(), "\r\n");
+      std::string saved = std::string("list ") + list_style.line_ends +
+                          (list_style.byte_order_mark ? " with mark" : "") + ", presets " +
+                          preset_style.line_ends +
+                          (preset_style.byte_order_mark ? " with mark" : "");
+      EXPECT_EQ(outcome.output, Greeting() + "\r\n") << saved;
+      EXPECT_EQ(outcome.status, 0) << saved;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), expected) << saved;
+    }
+  }
+}
+
 TEST(Program, ReplyLineEnds) {
   // CR, CR LF and LF each end the reply; the LF of a CR LF is not a second,
   // empty line.

@@ -20,6 +20,7 @@ struct Case {
 };
 
 const std::string DQ = "\"";
+const std::string Mark = "\xEF\xBB\xBF";  // the UTF-8 byte-order mark
 const Message PastEnd = Message::InputPastEndOfFile;
 
 const Case Cases[] = {
@@ -54,13 +55,19 @@ const Case Cases[] = {
      {{"ab"}}},
     {"quoted item keeps NUL out", DQ + std::string("a\0b", 3) + DQ, {{"ab"}}},
     {"quoted item then CR LF", DQ + "a" + DQ + "   \r\nb\r\n", {{"a", "b"}}},
-    {"quoted item then LF starts next", DQ + "a" + DQ + "\nb\r\n", {{"a", "b"}}},
+    {"quoted item then LF", DQ + "a" + DQ + "  \nb\n", {{"a", "b"}}},
+    {"quoted item then LF CR", DQ + "a" + DQ + "\n\rb\n\r", {{"a", "b"}}},
+    {"quoted item then lone CR", DQ + "a" + DQ + "\r\rb", {{"a", "", "b"}}},
+    {"LF inside quotes kept", DQ + "a\nb\n\r" + DQ + "\nc", {{"a\nb\n\r", "c"}}},
     {"empty quoted item", DQ + DQ + ",x", {{"", "x"}}},
-    {"bare LF joins lines", "ab\ncd\r\n", {{"abcd"}}},
-    {"CR after LF is dropped", "ab\n\rcd\r\n", {{"abcd"}}},
-    {"CR after several LFs is dropped", "ab\n\n\rcd\r", {{"abcd"}}},
-    {"second CR after LF ends", "ab\n\r\rcd\r", {{"ab", "cd"}}},
-    {"CR after LF and a space ends", "ab\n \rcd", {{"ab", "cd"}}},
+    {"LF ends a line", "ab\ncd\n", {{"ab", "cd"}}},
+    {"LF CR is one line end", "ab\n\rcd\n\r", {{"ab", "cd"}}},
+    {"empty line in an LF file", "a\n\nb\n", {{"a", "", "b"}}},
+    {"empty line in an LF CR file", "a\n\r\n\rb\n\r", {{"a", "", "b"}}},
+    {"LF CR then a lone CR", "ab\n\r\rcd\r", {{"ab", "", "cd"}}},
+    {"CR LF then a lone LF", "ab\r\n\ncd", {{"ab", "", "cd"}}},
+    {"lone CR and LF after spaces", "ab\n \rcd", {{"ab", "", "cd"}}},
+    {"mixed line ends", "a\r\nb\nc\rd\n\re", {{"a", "b", "c", "d", "e"}}},
     {"NUL inside a line", std::string("a\0b\0\r\n", 6), {{"ab"}}},
     {"leading tab removed, trailing tab kept", "\t a\t\r\n", {{"a\t"}}},
     {"tab before comma kept, after removed", "a\t,\tb\r\n", {{"a\t", "b"}}},
@@ -69,10 +76,19 @@ const Case Cases[] = {
     {"quote after a tab", "\t" + DQ + "ab  " + DQ + "cd,e\r\n", {{"ab  ", "e"}}},
     {"quote after a tab, unclosed", "\t" + DQ + "ab  \r\nc", {{"ab", "c"}}},
     {"quote after a tab ends at comma", "\t" + DQ + "a,b" + DQ + "\r\n", {{"a", "b" + DQ}}},
-    {"quote after a dropped LF", "\n" + DQ + "x" + DQ + "\r\n", {{"x"}}},
+    {"quote after a tab ends at LF", "\t" + DQ + "a  \nb", {{"a", "b"}}},
+    {"quote after a tab, rest dropped to LF CR", "\t" + DQ + "a" + DQ + "b\n\rc", {{"a", "c"}}},
+    {"quote after an empty LF line", "\n" + DQ + "x" + DQ + "\r\n", {{"", "x"}}},
     {"bytes above 127 kept", "\xe9\xff\x80\r\n", {{"\xe9\xff\x80"}}},
     {"comma at line start", ",a\r\n", {{"", "a"}}},
     {"trailing LF makes an empty item", "a\r\n\n", {{"a", ""}}},
+    {"byte-order mark skipped", Mark + "a\r\n", {{"a"}}},
+    {"byte-order mark before a quote", Mark + DQ + "a" + DQ, {{"a"}}},
+    {"byte-order mark alone", Mark, {{}}},
+    {"byte-order mark then the end-of-file mark", Mark + "\x1a" + "a", {{}}},
+    {"byte-order mark later is ordinary", "a" + Mark + "\r\n" + Mark, {{"a" + Mark, Mark}}},
+    {"byte-order mark cut short", "\xEF\xBB", {{"\xEF\xBB"}}},
+    {"byte-order mark twice", Mark + Mark + "a", {{Mark + "a"}}},
 };
 
 class ItemReaderTest : public ::testing::TestWithParam<std::size_t> {};

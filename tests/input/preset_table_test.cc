@@ -1,4 +1,4 @@
-#include "run/preset_table.h"
+#include "input/preset_table.h"
 
 #include <gtest/gtest.h>
 
@@ -122,14 +122,12 @@ TEST(LookupPreset, FirstEntryWithTheSameBytes) {
 
 TEST(AppendPresetValues, EightCharactersFoundTenNot) {
   auto loaded = Load("9500.0 \" \\\r\n");
-  LineBuffer line;
-  line += 'x';
+  std::string line = "x";
   AppendPresetValues(loaded.table, " 9500.0 rest of record", line);
-  EXPECT_EQ(line.view(), "x,\"\"\",\"\\\"");
-  line.Clear();
-  line += 'x';
+  EXPECT_EQ(line, "x,\"\"\",\"\\\"");
+  line = "x";
   AppendPresetValues(loaded.table, " 6000.0 rest of record", line);
-  EXPECT_EQ(line.view(), "x,\"  \",\"  \"");
+  EXPECT_EQ(line, "x,\"  \",\"  \"");
 }
 
 }  // namespace

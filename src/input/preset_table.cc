@@ -1,4 +1,4 @@
-#include "run/preset_table.h"
+#include "input/preset_table.h"
 
 #include <algorithm>
 
@@ -39,15 +39,6 @@ void LoadPresetTable(ItemReader& preset_file, PresetTable& table) {
       throw Failure{Message::Stop, site::TooManyPresets, std::string(TooManyPresetsNotice)};
     table.Add(item);
   }
-}
-
-void AppendPresetValues(const PresetTable& table, const StationRecord& record, LineBuffer& line) {
-  auto values = table.LookupPreset(std::string_view(record).substr(0, FrequencyKeyLength));
-  line += ",\"";
-  line += values.preset;
-  line += "\",\"";
-  line += values.page;
-  line += '"';
 }
 
 }  // namespace ravo

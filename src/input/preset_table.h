@@ -10,7 +10,6 @@
 
 #include "input/item_reader.h"
 #include "input/station_record.h"
-#include "output/line_buffer.h"
 
 namespace ravo {
 
@@ -62,9 +61,17 @@ class PresetTable {
 // after MaxPresets stops the run with "STOP" and TooManyPresetsNotice.
 void LoadPresetTable(ItemReader& preset_file, PresetTable& table);
 
-// Appends to `line` the record's PRESET and PAGE values, each after a
-// comma and in double quotes: 8 characters when the table has the record's
-// frequency key, 10 when it has not.
-void AppendPresetValues(const PresetTable& table, const StationRecord& record, LineBuffer& line);
+// Appends to `line`, a load-file line being built, the record's PRESET and
+// PAGE values, each after a comma and in double quotes: 8 characters when
+// the table has the record's frequency key, 10 when it has not.
+template <class Line>
+void AppendPresetValues(const PresetTable& table, const StationRecord& record, Line& line) {
+  auto values = table.LookupPreset(std::string_view(record).substr(0, FrequencyKeyLength));
+  line += ",\"";
+  line += values.preset;
+  line += "\",\"";
+  line += values.page;
+  line += '"';
+}
 
 }  // namespace ravo
