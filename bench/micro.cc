@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "input/item_reader.h"
+#include "input/preset_table.h"
 #include "input/station_record.h"
 #include "output/row_builder.h"
-#include "input/preset_table.h"
 #include "support/memory_io.h"
 
 namespace ravo {

@@ -10,11 +10,7 @@ void PresetTable::Add(std::string_view item) {
   std::string padded;
   if (item.size() < PresetItemWidth) padded.assign(PresetItemWidth - item.size(), ' ');
   padded += item;
-  PresetEntry entry;
-  std::copy_n(padded.begin(), FrequencyKeyLength, entry.frequency_key.begin());
-  entry.preset_code = padded[8];
-  entry.page_code = padded[10];
-  entries_.push_back(entry);
+  entries_.push_back({.preset_code = padded[8], .page_code = padded[10]});
   std::uint64_t key = FrequencyKeyValue(padded);
   auto at = std::lower_bound(index_.begin(), index_.end(), key,
                              [](const IndexEntry& e, std::uint64_t k) { return e.key < k; });

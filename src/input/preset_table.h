@@ -2,7 +2,6 @@
 // one-character preset code and a one-character page code.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,8 +19,8 @@ inline constexpr std::size_t MaxPresets = 200;
 inline constexpr std::size_t PresetItemWidth = 11;
 inline constexpr std::string_view TooManyPresetsNotice = "*** More than 200 presets - Aborting ***";
 
+// The codes of one entry; its frequency key is in the table's index.
 struct PresetEntry {
-  std::array<char, FrequencyKeyLength> frequency_key;
   char preset_code;
   char page_code;
 };
@@ -40,7 +39,6 @@ class PresetTable {
   // from character 9 and the page code from character 11.
   void Add(std::string_view item);
   std::size_t size() const { return entries_.size(); }
-  const PresetEntry& operator[](std::size_t i) const { return entries_[i]; }
 
   // The codes of the first entry, in file order, whose key equals
   // `frequency_key` (FrequencyKeyLength characters) byte for byte.

@@ -26,8 +26,6 @@ class LoadFileWriter {
   // Once closed, closing again does nothing.
   void Close();
 
-  bool IsOpen() const { return sink_ != nullptr; }
-
  private:
   void Append(std::string_view bytes);
   // Writes the buffer. When the file system refuses, the buffered bytes are
@@ -47,6 +45,7 @@ LoadFileWriter OpenLoadFile(Files& files, const ItemReader& station_list);
 // Writes the header row: the 60 column names in 7 physical lines.
 void WriteHeaderRow(LoadFileWriter& writer);
 
+// Writes what is left in the buffer and closes the file.
 void CloseLoadFile(LoadFileWriter& writer);
 
 }  // namespace ravo

@@ -7,6 +7,15 @@
 namespace ravo {
 namespace {
 
+// One band: inclusive bounds, 7-character frequency texts compared as
+// text, and its label in metres.
+struct MeterBandRow {
+  std::string_view low;
+  std::string_view high;
+  std::string_view label;
+};
+
+// The bands in their order; where they overlap the later one wins.
 constexpr std::array<MeterBandRow, 21> Table = {{
     {" 1800.0", " 2000.0", "160"}, {" 2300.0", " 2495.0", "120"}, {" 3200.0", " 3400.0", "90"},
     {" 3500.0", " 4000.0", "80"},  {" 3900.0", " 4000.0", "75"},  {" 4750.0", " 5060.0", "60"},
@@ -30,8 +39,6 @@ constexpr auto TableBounds = [] {
 }();
 
 }  // namespace
-
-std::span<const MeterBandRow> MeterBandTable() { return Table; }
 
 std::string_view ClassifyMeterBand(std::string_view frequency_key) {
   std::uint64_t key = FrequencyKeyValue(frequency_key);

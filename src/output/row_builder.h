@@ -2,9 +2,9 @@
 // physical lines whose breaks fall at fixed places, partly inside values.
 #pragma once
 
+#include "input/preset_table.h"
 #include "input/station_record.h"
 #include "output/load_file_writer.h"
-#include "input/preset_table.h"
 
 namespace ravo {
 

@@ -36,7 +36,8 @@ struct Location {
 };
 
 // The failure sites. Segments group the subsystems: 1 the conversion run,
-// 2 the station list input, 3 the load file output, 4 the platform.
+// 2 the station list input, 3 the load file output. The platform's files
+// report with the sites of the input and the load file they serve.
 namespace site {
 inline constexpr Location Reply{0x1010, 0x0040};
 inline constexpr Location TooManyPresets{0x1020, 0x00A2};

@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "input/item_reader.h"
+#include "input/preset_table.h"
 #include "input/reply.h"
 #include "input/station_record.h"
 #include "output/load_file_writer.h"
 #include "output/row_builder.h"
 #include "platform/failure_stop.h"
-#include "input/preset_table.h"
 
 // The version and the provider's address are settings of the build.
 #if !defined(RAVO_PROVIDER_ADDRESS) || !defined(RAVO_VERSION)
@@ -41,7 +41,7 @@ struct OpenFiles {
   void CloseAll() {
     if (load_file) {
       try {
-        load_file->Close();
+        CloseLoadFile(*load_file);
       } catch (const Failure&) {
         // The run is stopping for an earlier failure; that one is reported.
       }

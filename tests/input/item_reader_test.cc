@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "input/text.h"
 #include "support/memory_io.h"
 
 namespace ravo {
@@ -126,8 +125,9 @@ TEST(ItemReader, ReadAtEndFailsWithLocationOfItsFile) {
   }
 }
 
+// The text limit: an item of 32767 characters is read, one more fails.
 TEST(ItemReader, LongItemsUpToTheTextLimit) {
-  std::string line(MaxTextLength, 'x');
+  std::string line(32767, 'x');
   EXPECT_EQ(ReadAll(line + "\r\n", 512).items, std::vector<std::string>{line});
   std::string thousand(1000, 'y');
   EXPECT_EQ(ReadAll(thousand + "   \r\n", 512).items, std::vector<std::string>{thousand});
@@ -139,12 +139,12 @@ TEST(ItemReader, LongItemsUpToTheTextLimit) {
 
 TEST(ItemReader, ItemPastTheTextLimitIsIllegal) {
   const Message Illegal = Message::IllegalFunctionCall;
-  std::string line(MaxTextLength + 1, 'x');
+  std::string line(32768, 'x');
   EXPECT_EQ(ReadAll(line + "\r\n", 512).failure, Illegal);
   EXPECT_EQ(ReadAll(DQ + line + DQ, 512).failure, Illegal);
   EXPECT_EQ(ReadAll("\t" + DQ + line, 512).failure, Illegal);
   // Spaces dropped at the limit still count when more text follows them.
-  std::string spaced(MaxTextLength - 10, 'x');
+  std::string spaced(32757, 'x');
   EXPECT_EQ(ReadAll(spaced + std::string(20, ' ') + "y\r\n", 512).failure, Illegal);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/memory_io.h"
 
 namespace ravo {
@@ -25,18 +27,15 @@ Loaded Load(const std::string& bytes) {
   return loaded;
 }
 
-std::string Entry(const PresetEntry& e) {
-  return std::string(e.frequency_key.data(), e.frequency_key.size()) + "|" + e.preset_code + "|" +
-         e.page_code;
-}
-
-std::vector<std::string> Entries(const PresetTable& table) {
-  std::vector<std::string> entries;
-  for (std::size_t i = 0; i < table.size(); ++i) entries.push_back(Entry(table[i]));
-  return entries;
+// What the table finds for `key`, written "key|preset|page".
+std::string Found(const PresetTable& table, std::string_view key) {
+  auto values = table.LookupPreset(key);
+  return std::string(key) + "|" + std::string(values.preset) + "|" + std::string(values.page);
 }
 
 TEST(LoadPresetTable, Entries) {
+  // The entries of each file as "key|preset|page", in file order. A key
+  // given twice is found with its first entry.
   struct Case {
     const char* name;
     std::string bytes;
@@ -67,7 +66,13 @@ TEST(LoadPresetTable, Entries) {
   for (const auto& c : cases) {
     auto loaded = Load(c.bytes);
     EXPECT_FALSE(loaded.failure) << c.name;
-    EXPECT_EQ(Entries(loaded.table), c.entries) << c.name;
+    EXPECT_EQ(loaded.table.size(), c.entries.size()) << c.name;
+    for (const auto& entry : c.entries) {
+      auto key = std::string_view(entry).substr(0, 7);
+      auto first = *std::find_if(c.entries.begin(), c.entries.end(),
+                                 [&](const std::string& e) { return e.starts_with(key); });
+      EXPECT_EQ(Found(loaded.table, key), first) << c.name;
+    }
   }
 }
 
@@ -86,19 +91,21 @@ std::string Presets(std::size_t count, const std::string& after = "") {
   return bytes + after;
 }
 
-TEST(LoadPresetTable, AtMostMaxPresets) {
-  auto full = Load(Presets(MaxPresets, "; the end\r\n"));
+TEST(LoadPresetTable, AtMost200Presets) {
+  auto full = Load(Presets(200, "; the end\r\n"));
   EXPECT_FALSE(full.failure);
-  EXPECT_EQ(full.table.size(), MaxPresets);
+  EXPECT_EQ(full.table.size(), 200u);
+  EXPECT_EQ(Found(full.table, "10000.0"), "10000.0|A|1");
+  EXPECT_EQ(Found(full.table, "10199.0"), "10199.0|A|1");
 
   for (const auto& after : {std::string(), std::string("\r\n;more\r\n1.0\r\n   ")}) {
-    auto over = Load(Presets(MaxPresets + 1, after));
+    auto over = Load(Presets(201, after));
     ASSERT_TRUE(over.failure);
     EXPECT_EQ(over.failure->message, Message::Stop);
     EXPECT_EQ(over.failure->notice, "*** More than 200 presets - Aborting ***");
   }
   // An empty line counts as an entry.
-  auto with_empty = Load(Presets(MaxPresets) + "\r\n");
+  auto with_empty = Load(Presets(200) + "\r\n");
   ASSERT_TRUE(with_empty.failure);
   EXPECT_EQ(with_empty.failure->message, Message::Stop);
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "input/text.h"
 #include "support/memory_io.h"
 
 namespace ravo {
@@ -101,6 +100,17 @@ TEST(AssembleStationRecord, ReplacesDoubleQuotesAndBackslashes) {
   EXPECT_EQ(result.records[0], Filled(" 9500.0 a-b 'q' '", 279) + "-");
 }
 
+TEST(AssembleStationRecord, ReplacesInEveryItemOfTheRecord) {
+  // Quotes and backslashes after a comma and on a joined line are replaced
+  // as well as those of the first item.
+  std::string first = Filled(" 9500.0 a\\", 150);
+  std::string joined = Filled("j\"k\\", 140, 'y');
+  auto result = AssembleAll(first + ", b\"\\c,\t\\d\r\n" + joined + "\"\r\n");
+  ASSERT_EQ(result.records.size(), 1u);
+  EXPECT_EQ(result.records[0],
+            Filled(" 9500.0 a-", 150) + " b'-c -d " + Filled("j'k-", 140, 'y') + "'");
+}
+
 TEST(AssembleStationRecord, QuotedItemKeepsItsLineEnds) {
   std::string tail = Filled("", 280);
   auto result = AssembleAll(" 9500.0, \"a,\r\nb\"" + tail + "\r\n");
@@ -127,13 +137,15 @@ TEST(AssembleStationRecord, ListThatEndsInsideARecord) {
 }
 
 TEST(AssembleStationRecord, RecordPastTheTextLimitIsIllegal) {
+  // 279 characters, the joining space and 32487 more make 32767, the
+  // longest text; one more is too long.
   std::string short_line = Filled(" 9500.0", 279) + "\r\n";
-  EXPECT_EQ(AssembleAll(short_line + Filled("", MaxTextLength - 280) + "\r\n").records.at(0).size(),
-            MaxTextLength);
-  EXPECT_EQ(AssembleAll(short_line + Filled("", MaxTextLength - 279) + "\r\n").failure,
+  EXPECT_EQ(AssembleAll(short_line + Filled("", 32487) + "\r\n").records.at(0).size(), 32767u);
+  EXPECT_EQ(AssembleAll(short_line + Filled("", 32488) + "\r\n").failure,
             Message::IllegalFunctionCall);
   // Alignment may push a first item over the limit too.
-  EXPECT_EQ(AssembleAll(Filled(".", MaxTextLength) + "\r\n").failure, Message::IllegalFunctionCall);
+  EXPECT_EQ(AssembleAll(Filled(".", 32767) + "\r\n").failure, Message::IllegalFunctionCall);
+  EXPECT_EQ(AssembleAll(Filled("1234.", 32766) + "\r\n").records.at(0).size(), 32767u);
 }
 
 TEST(AssembleStationRecord, FrequencyKey) {

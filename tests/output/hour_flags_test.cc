@@ -46,11 +46,19 @@ TEST(DeriveHourFlags, Hour24RepeatsHour00) {
   EXPECT_EQ(Flags(WithCell(23, "##")), std::string(23, '0') + "10");
 }
 
-TEST(DeriveHourFlags, LeavesTheGraphicAsItWas) {
-  const std::string graphic = WithCell(5, "!#");
-  std::string copy = graphic;
-  DeriveHourFlags(copy);
-  EXPECT_EQ(copy, graphic);
+TEST(DeriveHourFlags, EachHourReadsItsOwnCell) {
+  // A mark in either character of hour h's cell, characters 2h+1 and
+  // 2h+2 counted from 1, sets flag h alone (and HR 24 with HR 00).
+  for (std::size_t hour = 0; hour < 24; ++hour) {
+    for (std::size_t half = 0; half < 2; ++half) {
+      std::string graphic(48, '.');
+      graphic[2 * hour + half] = '#';
+      std::string expected(25, '0');
+      expected[hour] = '1';
+      if (hour == 0) expected[24] = '1';
+      EXPECT_EQ(Flags(graphic), expected) << "hour " << hour << ", half " << half;
+    }
+  }
 }
 
 }  // namespace

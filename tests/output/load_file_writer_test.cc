@@ -55,7 +55,6 @@ TEST(LoadFileWriter, FailedWriteLosesItsBlockAndClosesTheFile) {
   EXPECT_THROW(writer.WriteLine(std::string(600, 'b')), Failure);
   EXPECT_EQ(record.bytes, std::string(510, 'a') + "\r\n");
   EXPECT_TRUE(record.closed);
-  EXPECT_FALSE(writer.IsOpen());
   EXPECT_NO_THROW(writer.Close());
   EXPECT_EQ(record.closes, 1);
 }

@@ -12,9 +12,11 @@ using testing::MemoryFiles;
 
 const std::string Banner =
     "RAVO - Prepare ILGRadio Language Files for VOVIZOR into .QTB Database\n"
-    "V1.4 Revision Date 06Feb2004\n"
+    "V" RAVO_VERSION
+    " Revision Date 06Feb2004\n"
     " \n"
-    "Obtain ILGRadio Data from http://www.ilgradio.com\n"
+    "Obtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS
+    "\n"
     "\n\n\n\n"
     " \n";
 const std::string Ask = "Input File? (default ilgsteng.txt in current directory) ";
