@@ -2,6 +2,8 @@
 // reply, Ctrl-C, the key wait, and the terminal's modes on every way out.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "support/process.h"
 
 namespace ravo::testing {
@@ -66,17 +68,36 @@ TEST(Terminal, RedoFromStart) {
   EXPECT_EQ(outcome.status, 0);
 }
 
+// Whether a system call is one that sleeps.
+bool Sleeps(long call) {
+#ifdef SYS_nanosleep
+  if (call == SYS_nanosleep) return true;
+#endif
+  return call == SYS_clock_nanosleep || call == SYS_restart_syscall;
+}
+
 TEST(Terminal, BellAtThe256thCharacterThenTheKeyWait) {
   SampleFolder folder;
   TerminalSession session(folder.path());
   ASSERT_TRUE(session.WaitFor(Prompt));
   session.Type(std::string(256, 'x'));
   ASSERT_TRUE(session.WaitFor(std::string(24, 'x') + "\a"));
-  session.Type("\r");
+  // A key typed ahead, right behind the Enter, does not end the key wait.
+  session.Type("\rk");
   ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
-  // A key typed during the pause is discarded: it does not end the wait.
-  session.Type("k");
-  EXPECT_TRUE(session.StillRunning(1.5));
+  // Nor does a key typed during the pause before it: the program is caught
+  // in its pause and given a key there. A machine so busy that the pause
+  // passes unseen leaves this part out.
+  bool in_pause = false, reading = false;
+  while (!in_pause && !reading) {
+    ASSERT_TRUE(session.InspectStopped([&](long call) {
+      in_pause = Sleeps(call);
+      reading = call == SYS_read;
+      if (in_pause) session.Type("k");
+    }));
+  }
+  if (!in_pause) std::cout << "the pause before the key wait passed unseen\n";
+  EXPECT_TRUE(session.WaitUntilReading());
   session.Type("k");
   auto outcome = session.Finish();
   EXPECT_TRUE(
@@ -94,7 +115,7 @@ TEST(Terminal, CtrlCWhileTheReplyIsTyped) {
   ASSERT_TRUE(session.WaitFor(Prompt));
   session.Type("ab\x1b[D\x03");
   ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
-  EXPECT_TRUE(session.StillRunning(1.0));
+  EXPECT_TRUE(session.WaitUntilReading());
   session.Type("k");
   auto outcome = session.Finish();
   EXPECT_EQ(outcome.output, Clear + Greeting() +

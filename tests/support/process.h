@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,10 @@
 
 #ifndef RAVO_BINARY
 #error "RAVO_BINARY names the program under test"
+#endif
+// The banner shows the version and the provider's address of the build.
+#if !defined(RAVO_PROVIDER_ADDRESS) || !defined(RAVO_VERSION)
+#error "the build defines RAVO_PROVIDER_ADDRESS and RAVO_VERSION"
 #endif
 
 namespace ravo::testing {
@@ -162,9 +167,11 @@ inline const std::string Prompt = "Input File? (default ilgsteng.txt in current 
 inline const std::string& Greeting() {
   static const std::string greeting =
       "RAVO - Prepare ILGRadio Language Files for VOVIZOR into .QTB Database\r\n"
-      "V1.4 Revision Date 06Feb2004\r\n"
+      "V" RAVO_VERSION
+      " Revision Date 06Feb2004\r\n"
       " \r\n"
-      "Obtain ILGRadio Data from http://www.ilgradio.com\r\n"
+      "Obtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS
+      "\r\n"
       "\r\n\r\n\r\n\r\n"
       " \r\n" +
       Prompt;
@@ -245,6 +252,37 @@ class TerminalSession {
   bool WaitForRawMode(double seconds = 10) {
     for (int waited = 0; waited < seconds * 100; ++waited) {
       if (!(Modes().c_lflag & ECHO)) return true;
+      ReadSome(10);
+    }
+    return false;
+  }
+
+  // Stops the program for a moment and calls `while_stopped` with the
+  // number of the system call it is in (-1 when it is in none); false when
+  // the program has ended. Linux tells the call in /proc.
+  bool InspectStopped(const std::function<void(long)>& while_stopped) {
+    if (ended_ || kill(pid, SIGSTOP) != 0) return false;
+    int status;
+    if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
+      ended_ = true;
+      status_ = status;
+      return false;
+    }
+    long number = -1;
+    std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> number;
+    while_stopped(number);
+    kill(pid, SIGCONT);
+    return true;
+  }
+
+  // Waits until the program is blocked reading standard input (a key),
+  // which the screen cannot show; false when it ends first, or after
+  // `seconds`.
+  bool WaitUntilReading(double seconds = 10) {
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+      long call = -1;
+      if (!InspectStopped([&](long number) { call = number; })) return false;
+      if (call == SYS_read) return true;
       ReadSome(10);
     }
     return false;
