@@ -308,18 +308,33 @@ TEST(Program, ListOfRandomBytes) {
   }
 }
 
+// A small file system of its own, mounted for a test, unmounted after it.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const std::string& options) {
+    std::string where = mount_point_.path().string();
+    mounted_ =
+        geteuid() == 0 &&
+        system(("mount -t tmpfs -o " + options + " tmpfs '" + where + "' 2>/dev/null").c_str()) ==
+            0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount(mount_point_.path().c_str());
+  }
+  bool mounted() const { return mounted_; }
+  const TempFolder& folder() const { return mount_point_; }
+
+ private:
+  TempFolder mount_point_;
+  bool mounted_ = false;
+};
+
 // A file system with little room: the write that does not fit is short,
 // then refused. The load file then holds exactly the blocks that fitted.
 TEST(Program, SmallFileSystemFills) {
-  TempFolder mount_point;
-  std::string where = mount_point.path().string();
-  if (geteuid() != 0 ||
-      system(("mount -t tmpfs -o size=16k tmpfs '" + where + "' 2>/dev/null").c_str()) != 0)
-    GTEST_SKIP() << "cannot mount a small file system here";
-  struct Unmount {
-    std::string where;
-    ~Unmount() { umount(where.c_str()); }
-  } unmount{where};
+  SmallFileSystem small("size=16k");
+  if (!small.mounted()) GTEST_SKIP() << "needs root to mount a small file system";
+  const TempFolder& mount_point = small.folder();
   std::string list;
   for (int i = 0; i < 20; ++i) list += ReadFile(Examples + "/ilgsteng.txt");
   {
@@ -339,6 +354,52 @@ TEST(Program, SmallFileSystemFills) {
     EXPECT_LT(written.size(), good.size());
     EXPECT_EQ(written, good.substr(0, written.size()));
   }
+}
+
+// A folder whose file system has no inode left for the load file.
+TEST(PosixProgram, FolderThatTakesNoNewFile) {
+  // The root folder and PRESETS.TXT take the two inodes.
+  SmallFileSystem small("size=64k,nr_inodes=2");
+  if (!small.mounted()) GTEST_SKIP() << "needs root to mount a small file system";
+  small.folder().Put("PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT"));
+  auto outcome = RunProgram(small.folder().path(), Examples + "/ilgsteng.txt\r\n");
+  EXPECT_EQ(outcome.output, Greeting() + Report("Too many files", "3010:0012"));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_FALSE(small.folder().Has("VUVORUZ.OUT"));
+}
+
+// A load file that another program holds: here the program that runs from
+// it, which the system keeps from being written.
+TEST(PosixProgram, LoadFileThatARunningProgramHolds) {
+  SampleFolder folder;
+  std::filesystem::copy_file("/bin/sleep", folder / "VUVORUZ.OUT");
+  std::filesystem::permissions(folder / "VUVORUZ.OUT", std::filesystem::perms::owner_all);
+  pid_t holder = fork();
+  if (holder == 0) {
+    execl((folder / "VUVORUZ.OUT").c_str(), "sleep", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Once the program runs from the file, the system refuses to open it for
+  // writing.
+  bool held = false;
+  for (int i = 0; i < 1000 && !held; ++i) {
+    int fd = open((folder / "VUVORUZ.OUT").c_str(), O_WRONLY);
+    held = fd < 0 && errno == ETXTBSY;
+    if (fd >= 0) close(fd);
+    if (!held) usleep(10000);
+  }
+  if (!held) {
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    GTEST_SKIP() << "this system lets the file of a running program be written";
+  }
+  std::string before = folder.Get("VUVORUZ.OUT");
+  auto outcome = RunProgram(folder.path(), "\r\n");
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(outcome.output, Greeting() + Report("Permission denied", "3010:0012"));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), before);
 }
 
 }  // namespace
