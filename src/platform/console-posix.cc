@@ -166,4 +166,6 @@ Console& SystemConsole() {
   return console;
 }
 
+const bool SlashOptions = false;
+
 }  // namespace ravo

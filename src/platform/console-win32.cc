@@ -224,4 +224,6 @@ Console& SystemConsole() {
   return console;
 }
 
+const bool SlashOptions = true;
+
 }  // namespace ravo

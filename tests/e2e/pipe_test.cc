@@ -73,6 +73,39 @@ TEST(Program, FilesWithOtherLineEndsAndAByteOrderMark) {
   }
 }
 
+// --help and --version show their text and end: nothing is asked, no file
+// is touched, the screen stays as it is.
+TEST(Program, HelpAndVersion) {
+  const std::string version =
+      "ravo " RAVO_VERSION "\r\nObtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS "\r\n";
+  SampleFolder folder;
+  folder.Put("VUVORUZ.OUT", "old content");
+  auto shown =
+      RunProgram(folder.path(), Launch{"list.txt\r\n", nullptr, false, false, {"--version"}});
+  EXPECT_EQ(shown.output, version);
+  EXPECT_EQ(shown.status, 0);
+  auto help = RunProgram(folder.path(), Launch{"\r\n", nullptr, false, false, {"--help"}});
+  EXPECT_TRUE(help.output.starts_with("Usage: ravo [--help | --version]\r\n\r\n")) << help.output;
+  EXPECT_TRUE(help.output.ends_with("  --version   show the version and end\r\n")) << help.output;
+  EXPECT_EQ(help.status, 0);
+  auto short_help = RunProgram(folder.path(), Launch{"", nullptr, false, false, {"x", "-h"}});
+  EXPECT_EQ(short_help.output, help.output);
+  EXPECT_EQ(short_help.status, 0);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
+}
+
+TEST(Program, OtherArgumentsAreIgnored) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"list.txt"}, {"-x", "--verbose"}, {"/?"}, {"--", "--help"}}) {
+    SampleFolder folder;
+    auto outcome = RunProgram(folder.path(), Launch{"\r\n", nullptr, false, false, arguments});
+    EXPECT_EQ(outcome.output, Greeting() + "\r\n") << arguments[0];
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << arguments[0];
+  }
+}
+
 TEST(Program, ReplyLineEnds) {
   // CR, CR LF and LF each end the reply; the LF of a CR LF is not a second,
   // empty line.
@@ -228,10 +261,19 @@ TEST(PosixProgram, ReadOnlyLoadFileForAnOrdinaryUser) {
                                                            std::filesystem::perms::group_read |
                                                            std::filesystem::perms::others_read);
   std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-  auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
-                                                    if (setgid(65534) != 0 || setuid(65534) != 0)
-                                                      _exit(126);
-                                                  }});
+  // The build may sit where only its owner can go: nobody runs a copy.
+  TempFolder copy;
+  std::filesystem::copy_file(Program(), copy / "ravo");
+  const auto everyone = std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                        std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                        std::filesystem::perms::others_exec;
+  std::filesystem::permissions(copy.path(), everyone);
+  std::filesystem::permissions(copy / "ravo", everyone);
+  Launch launch{"\r\n", [] {
+                  if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+                }};
+  launch.program = (copy / "ravo").string();
+  auto outcome = RunProgram(folder.path(), launch);
   EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "3010:0012"));
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");

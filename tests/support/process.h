@@ -104,7 +104,17 @@ struct Launch {
   std::function<void()> before_exec;
   bool close_output = false;
   bool output_reader_gone = false;  // standard output a pipe nobody reads
+  std::vector<std::string> arguments = {};
+  std::string program = Program();  // a copy of it, for another user
 };
+
+// Starts `program` with `arguments`; returns only if it cannot.
+inline void Exec(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv = {const_cast<char*>("ravo")};
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+}
 
 // Runs the program in `folder` with `launch.input` on a pipe as standard
 // input and standard output on another. The program gets a session of its
@@ -127,7 +137,7 @@ inline Outcome RunProgram(const fs::path& folder, const Launch& launch) {
     close_range(3, ~0U, 0);
     if (chdir(folder.c_str()) != 0) _exit(127);
     if (launch.before_exec) launch.before_exec();
-    execl(Program(), "ravo", static_cast<char*>(nullptr));
+    Exec(launch.program, launch.arguments);
     _exit(127);
   }
   close(in[0]);
@@ -194,7 +204,8 @@ class TerminalSession {
  public:
   // With `pipe_output`, standard output goes to a pipe instead, while
   // standard input stays the terminal.
-  explicit TerminalSession(const fs::path& folder, bool pipe_output = false) {
+  explicit TerminalSession(const fs::path& folder, bool pipe_output = false,
+                           const std::vector<std::string>& arguments = {}) {
     struct winsize size {};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -212,7 +223,7 @@ class TerminalSession {
       dup2(slave, 2);
       close_range(3, ~0U, 0);
       if (chdir(folder.c_str()) != 0) _exit(127);
-      execl(Program(), "ravo", static_cast<char*>(nullptr));
+      Exec(Program(), arguments);
       _exit(127);
     }
     close(slave);

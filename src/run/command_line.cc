@@ -1,0 +1,72 @@
+#include "run/command_line.h"
+
+#include <initializer_list>
+
+// The version and the provider's address are settings of the build.
+#if !defined(RAVO_PROVIDER_ADDRESS) || !defined(RAVO_VERSION)
+#error "the build defines RAVO_PROVIDER_ADDRESS and RAVO_VERSION"
+#endif
+
+namespace ravo {
+namespace {
+
+// Every line is shorter than 70 characters, as all the program shows.
+constexpr std::string_view Usage[] = {
+    "Usage: ravo [--help | --version]",
+    "",
+    "ravo turns an ILGRadio station list into VUVORUZ.OUT, a load file",
+    "for the VOVIZOR database loader, with the receiver presets of",
+    "PRESETS.TXT. Run it in the folder that holds the files: it asks",
+    "for the name of the station list, and Enter takes ilgsteng.txt.",
+    "",
+    "In a script, give the name on standard input:",
+    "  echo list.txt | ravo",
+    "  echo | ravo                 (converts ilgsteng.txt)",
+    "",
+    "Files (PRESETS.TXT and VUVORUZ.OUT in the current folder):",
+    "  ilgsteng.txt  read     the station list, or the one named",
+    "  PRESETS.TXT   read     your presets; it may be empty",
+    "  VUVORUZ.OUT   written  the load file, created or emptied",
+    "",
+    "Exit status: 0 after a normal end, 1 after any failure.",
+    "Manual: man ravo; on Windows MANUAL.txt, beside ravo.exe.",
+    "",
+    "Options:",
+    "  -h, --help  show this text and end (on Windows also /?)",
+    "  --version   show the version and end",
+};
+
+constexpr std::string_view Version[] = {
+    "ravo " RAVO_VERSION,
+    "Obtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS,
+};
+
+int Show(Console& console, std::span<const std::string_view> lines) {
+  try {
+    for (auto line : lines) {
+      console.Write(line);
+      console.EndLine();
+    }
+    return 0;
+  } catch (const ConsoleLost&) {
+    return 1;
+  }
+}
+
+}  // namespace
+
+Request ReadCommandLine(std::span<const std::string_view> arguments, bool slash_options) {
+  for (auto argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h" || (slash_options && argument == "/?"))
+      return Request::ShowHelp;
+    if (argument == "--version") return Request::ShowVersion;
+  }
+  return Request::Convert;
+}
+
+int ShowHelp(Console& console) { return Show(console, Usage); }
+
+int ShowVersion(Console& console) { return Show(console, Version); }
+
+}  // namespace ravo
