@@ -97,7 +97,7 @@ TEST(Program, HelpAndVersion) {
 
 TEST(Program, OtherArgumentsAreIgnored) {
   for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {"list.txt"}, {"-x", "--verbose"}, {"/?"}, {"--", "--help"}}) {
+           {"list.txt"}, {"-x", "--verbose"}, {"--", "--help"}}) {
     SampleFolder folder;
     auto outcome = RunProgram(folder.path(), Launch{"\r\n", nullptr, false, false, arguments});
     EXPECT_EQ(outcome.output, Greeting() + "\r\n") << arguments[0];
@@ -251,6 +251,15 @@ TEST(PosixProgram, LoadFileThatCannotBeWritten) {
     EXPECT_EQ(outcome.output, Greeting() + Report("Path not found", "3010:0012"));
     EXPECT_EQ(outcome.status, 1);
   }
+}
+
+// Here a slash begins a path, not an option ("/?" asks for help only on
+// Windows).
+TEST(PosixProgram, SlashIsNoOption) {
+  SampleFolder folder;
+  auto outcome = RunProgram(folder.path(), Launch{"\r\n", nullptr, false, false, {"/?"}});
+  EXPECT_EQ(outcome.output, Greeting() + "\r\n");
+  EXPECT_EQ(outcome.status, 0);
 }
 
 TEST(PosixProgram, ReadOnlyLoadFileForAnOrdinaryUser) {
