@@ -6,39 +6,32 @@
 #include <span>
 #include <string_view>
 
+#include "input/byte_search.h"
 #include "input/text.h"
 #include "platform/failure.h"
 
 namespace ravo {
 namespace {
 
-constexpr char EndOfFileMark = 26;
 // Editors on Windows put the UTF-8 byte-order mark in front of a file;
 // there it is skipped.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-// Bytes that end a run of ordinary bytes inside an item, the most common
-// first.
-constexpr char UnquotedStops[] = {'\r', ',', '\n', '\0', EndOfFileMark};
-constexpr char QuotedStops[] = {'"', '\0', EndOfFileMark};
-
-// The first byte in [from, to) that is one of `stops`, or `to`. Each search
-// ends where an earlier one found its byte, so the run is looked at a few
-// bytes at a time.
-template <std::size_t N>
-const char* FindStop(const char* from, const char* to, const char (&stops)[N]) {
-  for (char stop : stops) {
-    if (const void* found = std::memchr(from, stop, static_cast<std::size_t>(to - from)))
-      to = static_cast<const char*>(found);
-  }
-  return to;
+// The first byte in [from, to) that may end a run of ordinary bytes inside
+// an item, or `to`: a control byte up to the end-of-file mark (NUL, LF and
+// CR among them), or `special`, the comma of an unquoted item or the double
+// quote of a quoted one. The caller looks at that byte; the few that are
+// ordinary, such as a tab, it takes into the item and searches on.
+const char* FindRunEnd(const char* from, const char* to, char special) {
+  return FindStop(from, to, EndOfFileMark, special);
 }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 void TrimTrailingSpaces(std::string& text) {
-  auto end = text.find_last_not_of(' ');
-  text.resize(end == std::string::npos ? 0 : end + 1);
+  std::size_t size = text.size();
+  while (size > 0 && text[size - 1] == ' ') --size;
+  text.erase(size);
 }
 
 bool IsBadNameCharacter(std::string_view name, std::size_t i) {
@@ -68,7 +61,7 @@ bool IsBadNameCharacter(std::string_view name, std::size_t i) {
 ItemReader::ItemReader(std::unique_ptr<ByteSource> source, int file_number)
     : source_(std::move(source)), file_number_(file_number) {}
 
-bool ItemReader::More() {
+bool ItemReader::MoreAtBoundary() {
   if (ended_) return false;
   if (position_ == filled_ && !Refill()) {
     ended_ = true;
@@ -85,7 +78,7 @@ bool ItemReader::More() {
 bool ItemReader::Refill() {
   do {
     position_ = 0;
-    filled_ = source_drained_ ? 0 : source_->Read(buffer_);
+    filled_ = source_drained_ ? 0 : source_->Read(std::span(buffer_).first(BlockSize));
     if (filled_ == 0) return false;
     if (at_start_) SkipByteOrderMark();
   } while (position_ == filled_);
@@ -97,7 +90,7 @@ void ItemReader::SkipByteOrderMark() {
   // A read may give fewer bytes than the mark has, as a pipe does.
   while (filled_ < ByteOrderMark.size() &&
          ByteOrderMark.starts_with(std::string_view(buffer_.data(), filled_))) {
-    std::size_t count = source_->Read(std::span(buffer_).subspan(filled_));
+    std::size_t count = source_->Read(std::span(buffer_).first(BlockSize).subspan(filled_));
     if (count == 0) {
       source_drained_ = true;
       break;
@@ -127,12 +120,7 @@ void ItemReader::ReadItem(std::string& item) {
   }
 }
 
-void ItemReader::FinishLineEnd(char first) {
-  char second = first == '\r' ? '\n' : '\r';
-  if (More() && buffer_[position_] == second) ++position_;
-}
-
-void ItemReader::Append(std::string& item, const char* bytes, std::size_t count) {
+void ItemReader::AppendAtLimit(std::string& item, const char* bytes, std::size_t count) {
   if (spaces_dropped_) {
     if (std::any_of(bytes, bytes + count, [](char c) { return c != ' '; }))
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
@@ -156,7 +144,10 @@ void ItemReader::ReadQuoted(std::string& item) {
     if (!More()) return;  // an unclosed quote runs to the end of data
     const char* from = buffer_.data() + position_;
     const char* to = buffer_.data() + filled_;
-    const char* stop = FindStop(from, to, QuotedStops);
+    const char* stop = FindRunEnd(from, to, '"');
+    // Line ends and the other control bytes are ordinary here.
+    while (stop != to && *stop != '"' && *stop != '\0' && *stop != EndOfFileMark)
+      stop = FindRunEnd(stop + 1, to, '"');
     item.append(from, stop);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
@@ -196,7 +187,11 @@ void ItemReader::ReadUnquoted(std::string& item) {
     if (!More()) break;
     const char* from = buffer_.data() + position_;
     const char* to = buffer_.data() + filled_;
-    const char* stop = FindStop(from, to, UnquotedStops);
+    const char* stop = FindRunEnd(from, to, ',');
+    // A tab and the other control bytes are ordinary.
+    while (stop != to && !IsLineEnd(*stop) && *stop != ',' && *stop != '\0' &&
+           *stop != EndOfFileMark)
+      stop = FindRunEnd(stop + 1, to, ',');
     if (stop != from) Append(item, from, stop - from);
     position_ = stop - buffer_.data();
     if (stop == to || *stop == EndOfFileMark) continue;

@@ -8,10 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "input/byte_search.h"
+#include "input/text.h"
 #include "platform/byte_io.h"
 #include "platform/files.h"
 
 namespace ravo {
+
+// The byte that ends the data of a file wherever it stands (Ctrl-Z).
+inline constexpr char EndOfFileMark = 26;
 
 class ItemReader {
  public:
@@ -32,7 +37,12 @@ class ItemReader {
 
  private:
   // Makes the next byte available; false at the end of data.
-  bool More();
+  bool More() {
+    if (position_ != filled_ && buffer_[position_] != EndOfFileMark) return true;
+    return MoreAtBoundary();
+  }
+  // The rest of More, at the end of a block or at the end-of-file mark.
+  bool MoreAtBoundary();
   // Reads the next block that has a byte to give; false at the end of the
   // file.
   bool Refill();
@@ -44,12 +54,25 @@ class ItemReader {
   void SkipRestOfItem();
   // A line end is CR LF, LF CR, a lone CR or a lone LF: after its first
   // byte, `first`, the other of the two is taken when it follows directly.
-  void FinishLineEnd(char first);
-  void Append(std::string& item, const char* bytes, std::size_t count);
+  void FinishLineEnd(char first) {
+    char second = first == '\r' ? '\n' : '\r';
+    if (More() && buffer_[position_] == second) ++position_;
+  }
+  // Appends bytes of an unquoted item, up to the text limit.
+  void Append(std::string& item, const char* bytes, std::size_t count) {
+    if (!spaces_dropped_ && item.size() + count <= MaxTextLength) {
+      item.append(bytes, count);
+      return;
+    }
+    AppendAtLimit(item, bytes, count);
+  }
+  void AppendAtLimit(std::string& item, const char* bytes, std::size_t count);
 
   std::unique_ptr<ByteSource> source_;
   int file_number_;
-  std::array<char, BlockSize> buffer_;
+  // A block, and room past it that the search for the bytes that end a
+  // run may look into.
+  std::array<char, BlockSize + SearchPadding> buffer_{};
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;

@@ -1,10 +1,19 @@
 #include "input/preset_table.h"
 
-#include <algorithm>
-
 #include "platform/failure.h"
 
 namespace ravo {
+
+namespace {
+
+// Where the search for a key begins: its hash cut to the number of slots.
+std::size_t FirstSlot(std::uint64_t key, std::size_t slots) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (slots - 1);
+}
+
+}  // namespace
+
+PresetTable::PresetTable() : slots_(IndexSlots) {}
 
 void PresetTable::Add(std::string_view item) {
   std::string padded;
@@ -12,18 +21,24 @@ void PresetTable::Add(std::string_view item) {
   padded += item;
   entries_.push_back({.preset_code = padded[8], .page_code = padded[10]});
   std::uint64_t key = FrequencyKeyValue(padded);
-  auto at = std::lower_bound(index_.begin(), index_.end(), key,
-                             [](const IndexEntry& e, std::uint64_t k) { return e.key < k; });
-  if (at == index_.end() || at->key != key) index_.insert(at, {key, entries_.size() - 1});
+  for (std::size_t i = FirstSlot(key, slots_.size());; i = (i + 1) & (slots_.size() - 1)) {
+    if (slots_[i].entry == 0) {
+      slots_[i] = {key, static_cast<std::uint32_t>(entries_.size())};
+      return;
+    }
+    if (slots_[i].key == key) return;  // an earlier entry has the key
+  }
 }
 
 PresetValues PresetTable::LookupPreset(std::string_view frequency_key) const {
   std::uint64_t key = FrequencyKeyValue(frequency_key);
-  auto at = std::lower_bound(index_.begin(), index_.end(), key,
-                             [](const IndexEntry& e, std::uint64_t k) { return e.key < k; });
-  if (at == index_.end() || at->key != key) return {"  ", "  "};
-  const PresetEntry& entry = entries_[at->entry];
-  return {{&entry.preset_code, 1}, {&entry.page_code, 1}};
+  for (std::size_t i = FirstSlot(key, slots_.size());; i = (i + 1) & (slots_.size() - 1)) {
+    if (slots_[i].entry == 0) return {"  ", "  "};
+    if (slots_[i].key == key) {
+      const PresetEntry& entry = entries_[slots_[i].entry - 1];
+      return {{&entry.preset_code, 1}, {&entry.page_code, 1}};
+    }
+  }
 }
 
 void LoadPresetTable(ItemReader& preset_file, PresetTable& table) {

@@ -34,6 +34,8 @@ struct PresetValues {
 
 class PresetTable {
  public:
+  PresetTable();
+
   // Adds an entry from a preset item: right-aligned on PresetItemWidth
   // characters, it gives the key from characters 1 to 7, the preset code
   // from character 9 and the page code from character 11.
@@ -45,13 +47,18 @@ class PresetTable {
   PresetValues LookupPreset(std::string_view frequency_key) const;
 
  private:
-  struct IndexEntry {
+  // The first entry of each key, found by the key's hash: a slot holds a
+  // key and the entry's number counted from 1, or 0 when it is free. More
+  // than twice as many slots as entries keep the searches short.
+  struct Slot {
     std::uint64_t key;
-    std::size_t entry;
+    std::uint32_t entry;
   };
+  static constexpr std::size_t IndexSlots = 512;
+  static_assert(IndexSlots > 2 * MaxPresets && (IndexSlots & (IndexSlots - 1)) == 0);
+
   std::vector<PresetEntry> entries_;
-  // The first entry of each key, ordered by key.
-  std::vector<IndexEntry> index_;
+  std::vector<Slot> slots_;
 };
 
 // Reads the open preset file to its end: items beginning with ';' are

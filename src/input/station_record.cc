@@ -1,23 +1,28 @@
 #include "input/station_record.h"
 
-#include <cstring>
+#include <algorithm>
 
+#include "input/byte_search.h"
 #include "input/text.h"
 #include "platform/failure.h"
 
 namespace ravo {
 namespace {
 
-void ReplaceAll(std::string& text, char from, char to) {
+// Every double quote becomes an apostrophe and every backslash a hyphen.
+void ReplaceDelimiters(std::string& text) {
   char* end = text.data() + text.size();
-  for (char* p = text.data(); (p = static_cast<char*>(std::memchr(p, from, end - p)));) *p++ = to;
+  for (char* p = text.data(); (p = const_cast<char*>(FindEither(p, end, '"', '\\'))) != end; ++p)
+    *p = *p == '"' ? '\'' : '-';
 }
 
 }  // namespace
 
 std::size_t AlignmentSpaces(std::string_view first_item) {
-  auto point = first_item.substr(0, FrequencyPointPosition - 1).find('.');
-  return point == std::string_view::npos ? 0 : FrequencyPointPosition - 1 - point;
+  std::size_t tested = std::min(first_item.size(), FrequencyPointPosition - 1);
+  for (std::size_t i = 0; i < tested; ++i)
+    if (first_item[i] == '.') return FrequencyPointPosition - 1 - i;
+  return 0;
 }
 
 void AssembleStationRecord(ItemReader& list, StationRecord& record) {
@@ -34,8 +39,7 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
     record += ' ';
     record += item;
   }
-  ReplaceAll(record, '"', '\'');
-  ReplaceAll(record, '\\', '-');
+  ReplaceDelimiters(record);
 }
 
 }  // namespace ravo

@@ -11,21 +11,28 @@ LoadFileWriter::LoadFileWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move
 
 void LoadFileWriter::Append(std::string_view bytes) {
   while (!bytes.empty()) {
-    std::size_t count = std::min(bytes.size(), buffer_.size() - filled_);
-    std::memcpy(buffer_.data() + filled_, bytes.data(), count);
-    filled_ += count;
+    std::size_t count = std::min(bytes.size(), BlockSize - (filled_ - start_));
+    std::memcpy(LineRoom(count), bytes.data(), count);
     bytes.remove_prefix(count);
-    if (filled_ == buffer_.size()) Flush();
+    CommitLines(count);
   }
 }
 
-void LoadFileWriter::Flush() {
-  std::size_t count = filled_;
-  filled_ = 0;
+void LoadFileWriter::Compact() {
+  std::memmove(buffer_.data(), buffer_.data() + start_, filled_ - start_);
+  filled_ -= start_;
+  start_ = 0;
+}
+
+void LoadFileWriter::Write(std::size_t count) {
+  const char* bytes = buffer_.data() + start_;
+  start_ += count;
+  if (start_ == filled_) start_ = filled_ = 0;
   if (count == 0 || !sink_) return;
   try {
-    sink_->Write({buffer_.data(), count});
+    sink_->Write({bytes, count});
   } catch (const Failure&) {
+    start_ = filled_ = 0;
     auto sink = std::move(sink_);
     try {
       sink->Close();
@@ -43,7 +50,7 @@ void LoadFileWriter::WriteLine(std::string_view text) {
 
 void LoadFileWriter::Close() {
   if (!sink_) return;
-  Flush();
+  Write(filled_ - start_);
   auto sink = std::move(sink_);
   sink->Close();
 }

@@ -22,18 +22,41 @@ class LoadFileWriter {
   // Appends the bytes of `text`, unchanged, then CR LF. No length limit.
   void WriteLine(std::string_view text);
 
+  // The most bytes of lines that may be built in place at once.
+  static constexpr std::size_t MaxLineRoom = 1024;
+
+  // Room for `size` bytes (at most MaxLineRoom) after what is buffered, in
+  // which whole physical lines are built in place; CommitLines then appends
+  // the first `used` of them, each with its CR LF, as WriteLine would.
+  char* LineRoom(std::size_t size) {
+    if (buffer_.size() - filled_ < size) Compact();
+    return buffer_.data() + filled_;
+  }
+  void CommitLines(std::size_t used) {
+    filled_ += used;
+    while (filled_ - start_ >= BlockSize) WriteBlock();
+  }
+
   // Writes what is left in the buffer and closes the file; appends nothing.
   // Once closed, closing again does nothing.
   void Close();
 
  private:
   void Append(std::string_view bytes);
-  // Writes the buffer. When the file system refuses, the buffered bytes are
-  // lost, the file is closed and the failure goes on.
-  void Flush();
+  // Writes the block that begins at start_. When the file system refuses,
+  // the buffered bytes are lost, the file is closed and the failure goes on.
+  void WriteBlock() { Write(BlockSize); }
+  void Write(std::size_t count);
+  // Moves the bytes not yet written to the front of the buffer.
+  void Compact();
 
   std::unique_ptr<ByteSink> sink_;
-  std::array<char, BlockSize> buffer_;
+  // The bytes not yet written are those from start_ to filled_, always
+  // fewer than a block once a call returns. Blocks leave the buffer as
+  // soon as they are whole; the room after them lets lines be built in
+  // place, so that they are copied only by the file system.
+  std::array<char, 8 * BlockSize + MaxLineRoom> buffer_;
+  std::size_t start_ = 0;
   std::size_t filled_ = 0;
 };
 

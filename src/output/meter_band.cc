@@ -1,6 +1,9 @@
 #include "output/meter_band.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "input/station_record.h"
 
@@ -26,27 +29,56 @@ constexpr std::array<MeterBandRow, 21> Table = {{
     {"24890.0", "24990.0", "12"},  {"25670.0", "26100.0", "11"},  {"28000.0", "29700.0", "10"},
 }};
 
-// The bounds as numbers that compare as the texts do.
-struct Bounds {
-  std::uint64_t low;
-  std::uint64_t high;
+// The keys as numbers that compare as the texts do. The table then cuts
+// them into pieces: every low bound starts a piece, and so does the key just
+// above every high bound. All keys of a piece lie in the same bands, so the
+// piece carries the label of the last of them, or none.
+struct Piece {
+  std::uint64_t start;
+  std::string_view label;
 };
-constexpr auto TableBounds = [] {
-  std::array<Bounds, Table.size()> bounds{};
-  for (std::size_t i = 0; i < Table.size(); ++i)
-    bounds[i] = {FrequencyKeyValue(Table[i].low), FrequencyKeyValue(Table[i].high)};
-  return bounds;
-}();
+constexpr std::size_t MaxPieces = 2 * Table.size() + 1;
+
+// The pieces in order of their starts, as many as a search in halves
+// visits: the last piece repeats up to a power of two.
+constexpr std::size_t SearchedPieces = std::bit_ceil(MaxPieces);
+using PieceList = std::array<Piece, SearchedPieces>;
+
+constexpr PieceList CutIntoPieces() {
+  std::array<std::uint64_t, 2 * Table.size()> starts{};
+  for (std::size_t i = 0; i < Table.size(); ++i) {
+    starts[2 * i] = FrequencyKeyValue(Table[i].low);
+    starts[2 * i + 1] = FrequencyKeyValue(Table[i].high) + 1;
+  }
+  std::sort(starts.begin(), starts.end());
+  PieceList pieces{};
+  std::size_t count = 0;
+  pieces[count++] = {0, ""};  // below every band
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (i > 0 && starts[i] == starts[i - 1]) continue;
+    std::string_view label = "";
+    for (const auto& row : Table) {
+      if (starts[i] >= FrequencyKeyValue(row.low) && starts[i] <= FrequencyKeyValue(row.high))
+        label = row.label;
+    }
+    pieces[count++] = {starts[i], label};
+  }
+  for (std::size_t i = count; i < pieces.size(); ++i) pieces[i] = pieces[count - 1];
+  return pieces;
+}
+
+constexpr PieceList Pieces = CutIntoPieces();
 
 }  // namespace
 
 std::string_view ClassifyMeterBand(std::string_view frequency_key) {
   std::uint64_t key = FrequencyKeyValue(frequency_key);
-  std::string_view band;
-  for (std::size_t i = 0; i < Table.size(); ++i) {
-    if (key >= TableBounds[i].low && key <= TableBounds[i].high) band = Table[i].label;
-  }
-  return band;
+  // The last piece that starts at or below the key, found in halves, each
+  // step a choice without a jump.
+  std::size_t at = 0;
+  for (std::size_t half = SearchedPieces / 2; half > 0; half /= 2)
+    at = Pieces[at + half].start <= key ? at + half : at;
+  return Pieces[at].label;
 }
 
 }  // namespace ravo

@@ -10,7 +10,7 @@ namespace ravo {
 
 // Cuts the 31 values of the record's fixed columns, adds PRESET and PAGE
 // from `presets`, the 25 hour flags, the meter band and QSL "0", and writes
-// the row's 8 lines through `writer`, each line built whole before it is
+// the row's 8 lines through `writer`, the row built whole before it is
 // written.
 void ConvertRecord(const StationRecord& record, const PresetTable& presets, LoadFileWriter& writer);
 
