@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -14,13 +15,13 @@
 namespace ravo {
 namespace {
 
-bool IsStop(char c, unsigned char limit, char special) {
-  return static_cast<unsigned char>(c) <= limit || c == special;
+bool IsStop(char c, const Stops& stops) {
+  return static_cast<unsigned char>(c) <= stops.limit || c == stops.a || c == stops.b ||
+         c == stops.c;
 }
 
-[[maybe_unused]] const char* FindStopByByte(const char* from, const char* to, unsigned char limit,
-                                            char special) {
-  while (from < to && !IsStop(*from, limit, special)) ++from;
+const char* FindStopByByte(const char* from, const char* to, const Stops& stops) {
+  while (from < to && !IsStop(*from, stops)) ++from;
   return from;
 }
 
@@ -30,21 +31,28 @@ const char* FindEitherByByte(const char* from, const char* to, char a, char b) {
 }
 
 #if defined(__SSE2__)
-// A byte is at most the limit when the smaller of it and the limit is
-// itself.
-__m128i Stops(__m128i bytes, __m128i limit, __m128i special) {
-  return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes),
-                      _mm_cmpeq_epi8(bytes, special));
-}
+// The stops among 16 bytes. A byte is at most the limit when the smaller of
+// it and the limit is itself.
+struct StopsSse2 {
+  explicit StopsSse2(const Stops& stops)
+      : limit(_mm_set1_epi8(static_cast<char>(stops.limit))),
+        a(_mm_set1_epi8(stops.a)),
+        b(_mm_set1_epi8(stops.b)),
+        c(_mm_set1_epi8(stops.c)) {}
+  unsigned Mask(const char* at) const {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes);
+    __m128i named = _mm_or_si128(_mm_cmpeq_epi8(bytes, a),
+                                 _mm_or_si128(_mm_cmpeq_epi8(bytes, b), _mm_cmpeq_epi8(bytes, c)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, named)));
+  }
+  __m128i limit, a, b, c;
+};
 
-const char* FindStopSse2(const char* from, const char* to, unsigned char limit, char special) {
-  const __m128i limits = _mm_set1_epi8(static_cast<char>(limit));
-  const __m128i specials = _mm_set1_epi8(special);
+const char* FindStopSse2(const char* from, const char* to, const Stops& stops) {
+  const StopsSse2 vectors(stops);
   for (; from < to; from += 32) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(Stops(a, limits, specials))) |
-                    static_cast<unsigned>(_mm_movemask_epi8(Stops(b, limits, specials))) << 16;
+    unsigned mask = vectors.Mask(from) | vectors.Mask(from + 16) << 16;
     if (mask != 0) return std::min(from + std::countr_zero(mask), to);
   }
   return to;
@@ -66,16 +74,28 @@ const char* FindEitherSse2(const char* from, const char* to, char a, char b) {
 #endif
 
 #if defined(RAVO_AVX2)
-// The same, 32 bytes in one register, where the processor has AVX2.
+// The same, 32 bytes in one register, 64 a round, where the processor has
+// AVX2.
 __attribute__((target("avx2"))) const char* FindStopAvx2(const char* from, const char* to,
-                                                         unsigned char limit, char special) {
-  const __m256i limits = _mm256_set1_epi8(static_cast<char>(limit));
-  const __m256i specials = _mm256_set1_epi8(special);
-  for (; from < to; from += 32) {
-    __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    __m256i stops = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, limits), bytes),
-                                    _mm256_cmpeq_epi8(bytes, specials));
-    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(stops));
+                                                         const Stops& stops) {
+  const __m256i limit = _mm256_set1_epi8(static_cast<char>(stops.limit));
+  const __m256i a = _mm256_set1_epi8(stops.a), b = _mm256_set1_epi8(stops.b),
+                c = _mm256_set1_epi8(stops.c);
+  for (; from < to; from += 64) {
+    __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
+    __m256i first_stops =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(first, limit), first),
+                                        _mm256_cmpeq_epi8(first, a)),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(first, b), _mm256_cmpeq_epi8(first, c)));
+    __m256i second_stops = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(second, limit), second),
+                        _mm256_cmpeq_epi8(second, a)),
+        _mm256_or_si256(_mm256_cmpeq_epi8(second, b), _mm256_cmpeq_epi8(second, c)));
+    std::uint64_t mask =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(first_stops)) |
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(second_stops)))
+            << 32;
     if (mask != 0) return std::min(from + std::countr_zero(mask), to);
   }
   return to;
@@ -109,19 +129,10 @@ const std::vector<ByteSearch> Searches = [] {
   return searches;
 }();
 
-// The fastest of them.
-const ByteSearch Fastest = Searches.back();
-
 }  // namespace
 
 std::span<const ByteSearch> ByteSearches() { return Searches; }
 
-const char* FindStop(const char* from, const char* to, unsigned char limit, char special) {
-  return Fastest.find_stop(from, to, limit, special);
-}
-
-const char* FindEither(const char* from, const char* to, char a, char b) {
-  return Fastest.find_either(from, to, a, b);
-}
+const ByteSearch FastestByteSearch = Searches.back();
 
 }  // namespace ravo

@@ -17,15 +17,6 @@ namespace {
 // there it is skipped.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-// The first byte in [from, to) that may end a run of ordinary bytes inside
-// an item, or `to`: a control byte up to the end-of-file mark (NUL, LF and
-// CR among them), or `special`, the comma of an unquoted item or the double
-// quote of a quoted one. The caller looks at that byte; the few that are
-// ordinary, such as a tab, it takes into the item and searches on.
-const char* FindRunEnd(const char* from, const char* to, char special) {
-  return FindStop(from, to, EndOfFileMark, special);
-}
-
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 void TrimTrailingSpaces(std::string& text) {
@@ -103,9 +94,16 @@ void ItemReader::SkipByteOrderMark() {
 
 bool ItemReader::AtEnd() { return !More(); }
 
+void ItemReader::Watch(char a, char b) {
+  unquoted_stops_ = {EndOfFileMark, ',', a, b};
+  quoted_stops_ = {EndOfFileMark, '"', a, b};
+  watching_ = true;
+}
+
 void ItemReader::ReadItem(std::string& item) {
   item.clear();
   spaces_dropped_ = false;
+  saw_watched_ = false;
   // Spaces before an item are skipped; nothing but spaces left is a failure.
   for (;;) {
     if (!More()) Fail(Message::InputPastEndOfFile, ForFile(site::ItemPastEnd, file_number_));
@@ -144,10 +142,12 @@ void ItemReader::ReadQuoted(std::string& item) {
     if (!More()) return;  // an unclosed quote runs to the end of data
     const char* from = buffer_.data() + position_;
     const char* to = buffer_.data() + filled_;
-    const char* stop = FindRunEnd(from, to, '"');
+    const char* stop = FindStop(from, to, quoted_stops_);
     // Line ends and the other control bytes are ordinary here.
-    while (stop != to && *stop != '"' && *stop != '\0' && *stop != EndOfFileMark)
-      stop = FindRunEnd(stop + 1, to, '"');
+    while (stop != to && *stop != '"' && *stop != '\0' && *stop != EndOfFileMark) {
+      NoteWatched(*stop);
+      stop = FindStop(stop + 1, to, quoted_stops_);
+    }
     item.append(from, stop);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
@@ -187,11 +187,13 @@ void ItemReader::ReadUnquoted(std::string& item) {
     if (!More()) break;
     const char* from = buffer_.data() + position_;
     const char* to = buffer_.data() + filled_;
-    const char* stop = FindRunEnd(from, to, ',');
+    const char* stop = FindStop(from, to, unquoted_stops_);
     // A tab and the other control bytes are ordinary.
     while (stop != to && !IsLineEnd(*stop) && *stop != ',' && *stop != '\0' &&
-           *stop != EndOfFileMark)
-      stop = FindRunEnd(stop + 1, to, ',');
+           *stop != EndOfFileMark) {
+      NoteWatched(*stop);
+      stop = FindStop(stop + 1, to, unquoted_stops_);
+    }
     if (stop != from) Append(item, from, stop - from);
     position_ = stop - buffer_.data();
     if (stop == to || *stop == EndOfFileMark) continue;
@@ -221,6 +223,7 @@ void ItemReader::ReadQuotedAfterBlanks(std::string& item) {
       break;
     }
     if (c == '\0') continue;
+    NoteWatched(c);
     item.push_back(c);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));

@@ -32,6 +32,11 @@ class ItemReader {
   // function call" for an item longer than MaxTextLength.
   void ReadItem(std::string& item);
 
+  // From now on ReadItem tells whether the item it reads holds `a` or `b`:
+  // SawWatched. It finds them while it reads, at almost no cost.
+  void Watch(char a, char b);
+  bool SawWatched() const { return saw_watched_; }
+
   void Close() { source_->Close(); }
   const ByteSource& Source() const { return *source_; }
 
@@ -75,8 +80,18 @@ class ItemReader {
   std::array<char, BlockSize + SearchPadding> buffer_{};
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
+  // Bytes of the item that the caller watches for, and whether it holds one.
+  void NoteWatched(char c) {
+    if (watching_ && (c == unquoted_stops_.b || c == unquoted_stops_.c)) saw_watched_ = true;
+  }
+
   bool ended_ = false;
   bool at_start_ = true;
+  // What ends a run of ordinary bytes, and what is watched for.
+  Stops unquoted_stops_{EndOfFileMark, ',', ',', ','};
+  Stops quoted_stops_{EndOfFileMark, '"', '"', '"'};
+  bool watching_ = false;
+  bool saw_watched_ = false;
   // The source gave its last byte while the start of the file was read.
   bool source_drained_ = false;
   // Trailing spaces of the current unquoted item were dropped to keep it

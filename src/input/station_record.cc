@@ -26,7 +26,9 @@ std::size_t AlignmentSpaces(std::string_view first_item) {
 }
 
 void AssembleStationRecord(ItemReader& list, StationRecord& record) {
+  list.Watch('"', '\\');
   list.ReadItem(record);
+  bool delimiters = list.SawWatched();
   record.insert(0, AlignmentSpaces(record), ' ');
   // The record is never longer than the text limit; the first item is not
   // longer either, but alignment may push it over.
@@ -34,12 +36,13 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   std::string item;
   while (record.size() < MinRecordLength) {
     list.ReadItem(item);
+    delimiters |= list.SawWatched();
     if (record.size() + 1 + item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, site::RecordTooLong);
     record += ' ';
     record += item;
   }
-  ReplaceDelimiters(record);
+  if (delimiters) ReplaceDelimiters(record);
 }
 
 }  // namespace ravo

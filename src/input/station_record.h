@@ -1,10 +1,13 @@
 // Assembling one station record from the items of the station list.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "input/item_reader.h"
 
@@ -33,6 +36,16 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record);
 // are equal, or one is smaller, exactly as their texts compare byte by byte
 // as unsigned.
 constexpr std::uint64_t FrequencyKeyValue(std::string_view key) {
+#if defined(__GNUC__)
+  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+    // The first four bytes and the last four, which share the fourth, each
+    // read at once.
+    std::uint32_t first, last;
+    std::memcpy(&first, key.data(), 4);
+    std::memcpy(&last, key.data() + FrequencyKeyLength - 4, 4);
+    return std::uint64_t{__builtin_bswap32(first)} << 24 | (__builtin_bswap32(last) & 0xFFFFFF);
+  }
+#endif
   std::uint64_t value = 0;
   for (std::size_t i = 0; i < FrequencyKeyLength; ++i)
     value = value << 8 | static_cast<unsigned char>(key[i]);

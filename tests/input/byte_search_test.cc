@@ -29,14 +29,15 @@ TEST(FindEither, EveryPlaceInRunsOfEveryLength) {
 TEST(FindStop, EveryPlaceInRunsOfEveryLength) {
   for (std::size_t length = 0; length <= 100; ++length) {
     for (std::size_t at = 0; at <= length; ++at) {
-      for (char stop : {'\0', '\r', '\x1a', ','}) {
+      for (char stop : {'\0', '\r', '\x1a', ',', '"', '\\'}) {
         // What lies past the run is never found; 27 is just above the limit.
         std::string buffer(length + SearchPadding, '\0');
         std::fill_n(buffer.begin(), length + 1, 'x');
         if (at > 0) buffer[at - 1] = 27;
         if (at < length) buffer[at] = stop;
         for (const auto& search : ByteSearches()) {
-          const char* found = search.find_stop(buffer.data(), buffer.data() + length, 26, ',');
+          const char* found =
+              search.find_stop(buffer.data(), buffer.data() + length, {26, ',', '"', '\\'});
           EXPECT_EQ(found - buffer.data(), static_cast<std::ptrdiff_t>(at))
               << "length " << length << ", at " << at << ", byte " << int(stop);
         }

@@ -109,6 +109,13 @@ TEST(AssembleStationRecord, ReplacesInEveryItemOfTheRecord) {
   ASSERT_EQ(result.records.size(), 1u);
   EXPECT_EQ(result.records[0],
             Filled(" 9500.0 a-", 150) + " b'-c -d " + Filled("j'k-", 140, 'y') + "'");
+  // In a quoted item, and in one whose quote follows a tab; each alone.
+  for (std::string item : {"\"q\\\"", "\t\"q\\\"x"}) {
+    auto quoted =
+        AssembleAll(Filled(" 9500.0", 150) + "," + item + "\r\n" + Filled("z", 140, 'z') + "\r\n");
+    ASSERT_EQ(quoted.records.size(), 1u);
+    EXPECT_EQ(quoted.records[0], Filled(" 9500.0", 150) + " q- " + Filled("z", 140, 'z')) << item;
+  }
 }
 
 TEST(AssembleStationRecord, QuotedItemKeepsItsLineEnds) {
