@@ -72,6 +72,10 @@ class ItemReader {
     AppendAtLimit(item, bytes, count);
   }
   void AppendAtLimit(std::string& item, const char* bytes, std::size_t count);
+  // Notes a byte taken into the item when the caller watches for it.
+  void NoteWatched(char c) {
+    if (watching_ && (c == unquoted_stops_.b || c == unquoted_stops_.c)) saw_watched_ = true;
+  }
 
   std::unique_ptr<ByteSource> source_;
   int file_number_;
@@ -80,11 +84,6 @@ class ItemReader {
   std::array<char, BlockSize + SearchPadding> buffer_{};
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
-  // Bytes of the item that the caller watches for, and whether it holds one.
-  void NoteWatched(char c) {
-    if (watching_ && (c == unquoted_stops_.b || c == unquoted_stops_.c)) saw_watched_ = true;
-  }
-
   bool ended_ = false;
   bool at_start_ = true;
   // What ends a run of ordinary bytes, and what is watched for.
