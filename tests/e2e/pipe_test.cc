@@ -96,8 +96,8 @@ TEST(Program, HelpAndVersion) {
 }
 
 TEST(Program, OtherArgumentsAreIgnored) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {"list.txt"}, {"-x", "--verbose"}, {"--", "--help"}}) {
+  for (const auto& arguments :
+       std::vector<std::vector<std::string>>{{"list.txt"}, {"-x", "--verbose"}, {"--", "--help"}}) {
     SampleFolder folder;
     auto outcome = RunProgram(folder.path(), Launch{"\r\n", nullptr, false, false, arguments});
     EXPECT_EQ(outcome.output, Greeting() + "\r\n") << arguments[0];
