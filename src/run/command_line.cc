@@ -1,10 +1,10 @@
 #include "run/command_line.h"
 
-#include <initializer_list>
+#include "run/run_driver.h"
 
-// The version and the provider's address are settings of the build.
-#if !defined(RAVO_PROVIDER_ADDRESS) || !defined(RAVO_VERSION)
-#error "the build defines RAVO_PROVIDER_ADDRESS and RAVO_VERSION"
+// The version is a setting of the build.
+#if !defined(RAVO_VERSION)
+#error "the build defines RAVO_VERSION"
 #endif
 
 namespace ravo {
@@ -36,10 +36,7 @@ constexpr std::string_view Usage[] = {
     "  --version   show the version and end",
 };
 
-constexpr std::string_view Version[] = {
-    "ravo " RAVO_VERSION,
-    "Obtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS,
-};
+const std::string_view Version[] = {"ravo " RAVO_VERSION, ProviderLine};
 
 int Show(Console& console, std::span<const std::string_view> lines) {
   try {

@@ -17,13 +17,16 @@
 #endif
 
 namespace ravo {
+
+const std::string_view ProviderLine = "Obtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS;
+
 namespace {
 
-constexpr std::string_view Banner[] = {
+const std::string_view Banner[] = {
     "RAVO - Prepare ILGRadio Language Files for VOVIZOR into .QTB Database",
     "V" RAVO_VERSION " Revision Date 06Feb2004",
     " ",
-    "Obtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS,
+    ProviderLine,
     "",
     "",
     "",

@@ -12,6 +12,10 @@ inline constexpr std::string_view DefaultStationList = "ilgsteng.txt";
 inline constexpr std::string_view Prompt =
     "Input File? (default ilgsteng.txt in current directory) ";
 
+// Banner line 4, with the address of the data provider; --version shows it
+// too.
+extern const std::string_view ProviderLine;
+
 // The file numbers of a run, as failure locations show them.
 inline constexpr int StationListFile = 1;
 inline constexpr int PresetFile = 3;

@@ -76,13 +76,11 @@ TEST(Program, FilesWithOtherLineEndsAndAByteOrderMark) {
 // --help and --version show their text and end: nothing is asked, no file
 // is touched, the screen stays as it is.
 TEST(Program, HelpAndVersion) {
-  const std::string version =
-      "ravo " RAVO_VERSION "\r\nObtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS "\r\n";
   SampleFolder folder;
   folder.Put("VUVORUZ.OUT", "old content");
   auto shown =
       RunProgram(folder.path(), Launch{"list.txt\r\n", nullptr, false, false, {"--version"}});
-  EXPECT_EQ(shown.output, version);
+  EXPECT_EQ(shown.output, VersionShown);
   EXPECT_EQ(shown.status, 0);
   auto help = RunProgram(folder.path(), Launch{"\r\n", nullptr, false, false, {"--help"}});
   EXPECT_TRUE(help.output.starts_with("Usage: ravo [--help | --version]\r\n\r\n")) << help.output;

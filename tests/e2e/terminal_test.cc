@@ -30,8 +30,7 @@ TEST(Terminal, VersionLeavesTheScreenAsItIs) {
   SampleFolder folder;
   TerminalSession session(folder.path(), false, {"--version"});
   auto outcome = session.Finish();
-  EXPECT_EQ(outcome.output,
-            "ravo " RAVO_VERSION "\r\nObtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS "\r\n");
+  EXPECT_EQ(outcome.output, VersionShown);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
 }

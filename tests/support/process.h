@@ -188,6 +188,10 @@ inline const std::string& Greeting() {
   return greeting;
 }
 
+// What --version shows through a pipe or at a terminal.
+inline const std::string VersionShown =
+    "ravo " RAVO_VERSION "\r\nObtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS "\r\n";
+
 // The line end after the reply, then the failure stop's line break and
 // report line.
 inline std::string Report(const std::string& message, const std::string& address) {
