@@ -13,6 +13,7 @@
 #include "input/text.h"
 #include "output/row_builder.h"
 #include "run/run_driver.h"
+#include "support/load_file_rows.h"
 #include "support/memory_io.h"
 
 using namespace ravo;
@@ -52,25 +53,18 @@ void CheckRows(const Input& input) {
       LoadFileWriter writer(std::make_unique<testing::StringSink>(sink));
       ConvertRecord(record, presets, writer);
       writer.Close();
-      if (!plain_presets) continue;
-      // Drop the continuation marks with their line ends: 7 of them, then
-      // the row and its own line end.
-      std::string row;
-      int marks = 0;
-      for (std::size_t i = 0; i < sink.bytes.size(); ++i) {
-        if (sink.bytes.compare(i, 3, "\\\r\n") == 0) {
-          ++marks;
-          i += 2;
-        } else {
-          row += sink.bytes[i];
-        }
-      }
-      if (marks != 7 || !row.ends_with("\r\n")) std::abort();
-      row.resize(row.size() - 2);
+      // A value that holds a line end, from a quoted item, is written as it
+      // is, and so is a preset code that is a delimiter: such rows are not
+      // read back.
+      if (!plain_presets || record.find_first_of("\r\n") != std::string::npos) continue;
+      // 8 physical lines, all ending in CR LF, that rejoin to one row.
+      auto lines = testing::PhysicalLines(sink.bytes);
+      auto rows = testing::Rejoin(sink.bytes);
+      if (lines.size() != 8 || !sink.bytes.ends_with("\r\n") || rows.size() != 1) std::abort();
       // No value holds a double quote, so the quotes are the delimiters: 60
       // values, each in quotes, with one comma between two.
       std::vector<std::string_view> pieces;
-      std::string_view rest = row;
+      std::string_view rest = rows[0];
       for (auto quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
         pieces.push_back(rest.substr(0, quote));
         rest.remove_prefix(quote + 1);

@@ -1,138 +1,79 @@
 #include "input/byte_search.h"
 
-#include <algorithm>
 #include <bit>
-#include <cstdint>
-#include <vector>
+#include <utility>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define RAVO_AVX2 1
-#elif defined(__SSE2__)
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace ravo {
+
+const char* FindFirstOfByByte(const char* from, const char* to, const ByteSet& set) {
+  while (from < to && !set.Contains(*from)) ++from;
+  return from;
+}
+
+#if defined(__SSE2__)
+
 namespace {
 
-bool IsStop(char c, const Stops& stops) {
-  return static_cast<unsigned char>(c) <= stops.limit || c == stops.a || c == stops.b ||
-         c == stops.c;
-}
-
-const char* FindStopByByte(const char* from, const char* to, const Stops& stops) {
-  while (from < to && !IsStop(*from, stops)) ++from;
-  return from;
-}
-
-const char* FindEitherByByte(const char* from, const char* to, char a, char b) {
-  while (from < to && *from != a && *from != b) ++from;
-  return from;
-}
-
-#if defined(__SSE2__)
-// The stops among 16 bytes. A byte is at most the limit when the smaller of
-// it and the limit is itself.
-struct StopsSse2 {
-  explicit StopsSse2(const Stops& stops)
-      : limit(_mm_set1_epi8(static_cast<char>(stops.limit))),
-        a(_mm_set1_epi8(stops.a)),
-        b(_mm_set1_epi8(stops.b)),
-        c(_mm_set1_epi8(stops.c)) {}
-  unsigned Mask(const char* at) const {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes);
-    __m128i named = _mm_or_si128(_mm_cmpeq_epi8(bytes, a),
-                                 _mm_or_si128(_mm_cmpeq_epi8(bytes, b), _mm_cmpeq_epi8(bytes, c)));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, named)));
+// The bytes of a set of Size bytes, each in every lane of a vector.
+template <std::size_t Size>
+struct Sought {
+  explicit Sought(const ByteSet& set) {
+    for (std::size_t i = 0; i < Size; ++i) bytes[i] = _mm_set1_epi8(set[i]);
   }
-  __m128i limit, a, b, c;
+  // A bit for each of the 16 bytes at `at` that equals one of the set.
+  unsigned Matches(const char* at) const {
+    __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i found = _mm_cmpeq_epi8(run, bytes[0]);
+    for (std::size_t i = 1; i < Size; ++i)
+      found = _mm_or_si128(found, _mm_cmpeq_epi8(run, bytes[i]));
+    return static_cast<unsigned>(_mm_movemask_epi8(found));
+  }
+  __m128i bytes[Size];
 };
 
-const char* FindStopSse2(const char* from, const char* to, const Stops& stops) {
-  const StopsSse2 vectors(stops);
-  for (; from < to; from += 32) {
-    unsigned mask = vectors.Mask(from) | vectors.Mask(from + 16) << 16;
-    if (mask != 0) return std::min(from + std::countr_zero(mask), to);
+// Each byte is compared with every byte of the set, 32 bytes a round; the
+// first that equals one of them is the one found. The last bytes, fewer
+// than 16, are looked at as the last 16 of the run, of which those looked
+// at before hold none of the set. A run shorter than 16 goes byte by byte.
+template <std::size_t Size>
+const char* FindInVectors(const char* from, const char* to, const ByteSet& set) {
+  if (to - from < 16) return FindFirstOfByByte(from, to, set);
+  const Sought<Size> sought(set);
+  for (; to - from >= 32; from += 32) {
+    if (unsigned mask = sought.Matches(from) | sought.Matches(from + 16) << 16)
+      return from + std::countr_zero(mask);
   }
-  return to;
-}
-
-const char* FindEitherSse2(const char* from, const char* to, char a, char b) {
-  if (to - from < 16) return FindEitherByByte(from, to, a, b);
-  const __m128i as = _mm_set1_epi8(a), bs = _mm_set1_epi8(b);
-  // The last 16 bytes are looked at last, some of them again, found to be
-  // neither before.
-  for (const char* last = to - 16;; from = std::min(from + 16, last)) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    unsigned mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, as), _mm_cmpeq_epi8(bytes, bs))));
-    if (mask != 0) return from + std::countr_zero(mask);
-    if (from == last) return to;
+  if (to - from >= 16) {
+    if (unsigned mask = sought.Matches(from)) return from + std::countr_zero(mask);
+    from += 16;
   }
+  if (from == to) return to;
+  unsigned mask = sought.Matches(to - 16);
+  return mask ? to - 16 + std::countr_zero(mask) : to;
 }
-#endif
-
-#if defined(RAVO_AVX2)
-// The same, 32 bytes in one register, 64 a round, where the processor has
-// AVX2.
-__attribute__((target("avx2"))) const char* FindStopAvx2(const char* from, const char* to,
-                                                         const Stops& stops) {
-  const __m256i limit = _mm256_set1_epi8(static_cast<char>(stops.limit));
-  const __m256i a = _mm256_set1_epi8(stops.a), b = _mm256_set1_epi8(stops.b),
-                c = _mm256_set1_epi8(stops.c);
-  for (; from < to; from += 64) {
-    __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
-    __m256i first_stops =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(first, limit), first),
-                                        _mm256_cmpeq_epi8(first, a)),
-                        _mm256_or_si256(_mm256_cmpeq_epi8(first, b), _mm256_cmpeq_epi8(first, c)));
-    __m256i second_stops = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(second, limit), second),
-                        _mm256_cmpeq_epi8(second, a)),
-        _mm256_or_si256(_mm256_cmpeq_epi8(second, b), _mm256_cmpeq_epi8(second, c)));
-    std::uint64_t mask =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(first_stops)) |
-        static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(second_stops)))
-            << 32;
-    if (mask != 0) return std::min(from + std::countr_zero(mask), to);
-  }
-  return to;
-}
-
-__attribute__((target("avx2"))) const char* FindEitherAvx2(const char* from, const char* to, char a,
-                                                           char b) {
-  if (to - from < 32) return FindEitherSse2(from, to, a, b);
-  const __m256i as = _mm256_set1_epi8(a), bs = _mm256_set1_epi8(b);
-  // The last 32 bytes are looked at last, some of them again, found to be
-  // neither before.
-  for (const char* last = to - 32;; from = std::min(from + 32, last)) {
-    __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(
-        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, as), _mm256_cmpeq_epi8(bytes, bs))));
-    if (mask != 0) return from + std::countr_zero(mask);
-    if (from == last) return to;
-  }
-}
-#endif
-
-const std::vector<ByteSearch> Searches = [] {
-  std::vector<ByteSearch> searches = {{&FindStopByByte, &FindEitherByByte}};
-#if defined(__SSE2__)
-  searches.push_back({&FindStopSse2, &FindEitherSse2});
-#endif
-#if defined(RAVO_AVX2)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) searches.push_back({&FindStopAvx2, &FindEitherAvx2});
-#endif
-  return searches;
-}();
 
 }  // namespace
 
-std::span<const ByteSearch> ByteSearches() { return Searches; }
+const char* FindFirstOf(const char* from, const char* to, const ByteSet& set) {
+  switch (set.size()) {
+    case 1: return FindInVectors<1>(from, to, set);
+    case 2: return FindInVectors<2>(from, to, set);
+    case 3: return FindInVectors<3>(from, to, set);
+    case 4: return FindInVectors<4>(from, to, set);
+    default: return FindInVectors<ByteSet::MaxSize>(from, to, set);
+  }
+}
 
-const ByteSearch FastestByteSearch = Searches.back();
+#else
+
+const char* FindFirstOf(const char* from, const char* to, const ByteSet& set) {
+  return FindFirstOfByByte(from, to, set);
+}
+
+#endif
 
 }  // namespace ravo

@@ -1,46 +1,45 @@
-// Searching runs of bytes for the few that matter, many bytes at a time
-// where the processor can: the reader's scan for the bytes that end a run
-// of an item, and the record's for the load file's delimiters.
+// Finding the first of a few bytes in a run of bytes: the item reader's
+// search for the bytes that end a run of an item, and the station record's
+// for the load file's delimiters. Where the processor has SSE2 (every
+// x86-64 processor) the search looks at 16 bytes at a time; elsewhere it
+// goes byte by byte. The form is chosen when the program is built.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <span>
+#include <string_view>
 
 namespace ravo {
 
-// Bytes that FindStop may read past the end of its run; they must belong
-// to the same buffer.
-inline constexpr std::size_t SearchPadding = 64;
+// A small set of bytes, named where it is used.
+class ByteSet {
+ public:
+  static constexpr std::size_t MaxSize = 5;
 
-// What FindStop looks for: bytes up to a limit (as unsigned), and up to
-// three others.
-struct Stops {
-  unsigned char limit;
-  char a, b, c;
+  // The set of the bytes of `bytes`: at least one, at most MaxSize.
+  consteval explicit ByteSet(std::string_view bytes) : size_(bytes.size()) {
+    if (bytes.empty() || bytes.size() > MaxSize) throw "a byte set holds 1 to 5 bytes";
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes_[i] = bytes[i];
+  }
+
+  constexpr bool Contains(char c) const {
+    for (std::size_t i = 0; i < size_; ++i)
+      if (bytes_[i] == c) return true;
+    return false;
+  }
+  constexpr std::size_t size() const { return size_; }
+  constexpr char operator[](std::size_t i) const { return bytes_[i]; }
+
+ private:
+  std::array<char, MaxSize> bytes_{};
+  std::size_t size_;
 };
 
-// A way of searching: byte by byte, or many bytes at a time with the
-// vector instructions of a processor.
-struct ByteSearch {
-  const char* (*find_stop)(const char* from, const char* to, const Stops& stops);
-  const char* (*find_either)(const char* from, const char* to, char a, char b);
-};
+// The first byte in [from, to) that `set` holds; `to` when there is none.
+// Reads nothing outside [from, to).
+const char* FindFirstOf(const char* from, const char* to, const ByteSet& set);
 
-// The ways this build has and this processor runs, byte by byte first;
-// FindStop and FindEither take the last, the fastest.
-std::span<const ByteSearch> ByteSearches();
-extern const ByteSearch FastestByteSearch;
-
-// The first byte in [from, to) that `stops` names; `to` when there is none.
-// Reads up to SearchPadding bytes past `to`.
-inline const char* FindStop(const char* from, const char* to, const Stops& stops) {
-  return FastestByteSearch.find_stop(from, to, stops);
-}
-
-// The first byte in [from, to) that is `a` or `b`; `to` when there is none.
-// Reads nothing past `to`.
-inline const char* FindEither(const char* from, const char* to, char a, char b) {
-  return FastestByteSearch.find_either(from, to, a, b);
-}
+// The same, byte by byte: the form that FindFirstOf must agree with.
+const char* FindFirstOfByByte(const char* from, const char* to, const ByteSet& set);
 
 }  // namespace ravo

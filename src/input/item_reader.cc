@@ -16,6 +16,12 @@ namespace {
 // there it is skipped.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+// The bytes that end a run of ordinary bytes: in an unquoted item the
+// separators, the dropped NUL and the end-of-file mark; in a quoted item
+// the closing quote, NUL and the mark.
+constexpr ByteSet UnquotedStops(std::string_view(",\r\n\0\x1a", 5));
+constexpr ByteSet QuotedStops(std::string_view("\"\0\x1a", 3));
+
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 void TrimTrailingSpaces(std::string& text) {
@@ -93,16 +99,9 @@ void ItemReader::SkipByteOrderMark() {
 
 bool ItemReader::AtEnd() { return !More(); }
 
-void ItemReader::Watch(char a, char b) {
-  unquoted_stops_ = {EndOfFileMark, ',', a, b};
-  quoted_stops_ = {EndOfFileMark, '"', a, b};
-  watching_ = true;
-}
-
 void ItemReader::ReadItem(std::string& item) {
   item.clear();
   spaces_dropped_ = false;
-  saw_watched_ = false;
   // Spaces before an item are skipped; nothing but spaces left is a failure.
   for (;;) {
     if (!More()) Fail(Message::InputPastEndOfFile, ForFile(site::ItemPastEnd, file_number_));
@@ -141,12 +140,7 @@ void ItemReader::ReadQuoted(std::string& item) {
     if (!More()) return;  // an unclosed quote runs to the end of data
     const char* from = buffer_.data() + position_;
     const char* to = buffer_.data() + filled_;
-    const char* stop = FindStop(from, to, quoted_stops_);
-    // Line ends and the other control bytes are ordinary here.
-    while (stop != to && *stop != '"' && *stop != '\0' && *stop != EndOfFileMark) {
-      NoteWatched(*stop);
-      stop = FindStop(stop + 1, to, quoted_stops_);
-    }
+    const char* stop = FindFirstOf(from, to, QuotedStops);
     item.append(from, stop);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
@@ -186,22 +180,15 @@ void ItemReader::ReadUnquoted(std::string& item) {
     if (!More()) break;
     const char* from = buffer_.data() + position_;
     const char* to = buffer_.data() + filled_;
-    const char* stop = FindStop(from, to, unquoted_stops_);
-    // A tab and the other control bytes are ordinary.
-    while (stop != to && !IsLineEnd(*stop) && *stop != ',' && *stop != '\0' &&
-           *stop != EndOfFileMark) {
-      NoteWatched(*stop);
-      stop = FindStop(stop + 1, to, unquoted_stops_);
-    }
+    const char* stop = FindFirstOf(from, to, UnquotedStops);
     if (stop != from) Append(item, from, stop - from);
     position_ = stop - buffer_.data();
     if (stop == to || *stop == EndOfFileMark) continue;
     ++position_;
+    if (*stop == '\0') continue;
     if (*stop == ',') break;
-    if (IsLineEnd(*stop)) {
-      FinishLineEnd(*stop);
-      break;
-    }
+    FinishLineEnd(*stop);
+    break;
   }
   TrimTrailingSpaces(item);
 }
@@ -222,7 +209,6 @@ void ItemReader::ReadQuotedAfterBlanks(std::string& item) {
       break;
     }
     if (c == '\0') continue;
-    NoteWatched(c);
     item.push_back(c);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));

@@ -6,9 +6,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "input/byte_search.h"
 #include "input/text.h"
 #include "platform/byte_io.h"
 #include "platform/files.h"
@@ -32,13 +32,9 @@ class ItemReader {
   // function call" for an item longer than MaxTextLength.
   void ReadItem(std::string& item);
 
-  // From now on ReadItem tells whether the item it reads holds `a` or `b`:
-  // SawWatched. It finds them while it reads, at almost no cost.
-  void Watch(char a, char b);
-  bool SawWatched() const { return saw_watched_; }
-
   void Close() { source_->Close(); }
-  const ByteSource& Source() const { return *source_; }
+  // The file on disk that is read, where there is one.
+  std::optional<FileId> Id() const { return source_->Id(); }
 
  private:
   // Makes the next byte available; false at the end of data.
@@ -72,25 +68,14 @@ class ItemReader {
     AppendAtLimit(item, bytes, count);
   }
   void AppendAtLimit(std::string& item, const char* bytes, std::size_t count);
-  // Notes a byte taken into the item when the caller watches for it.
-  void NoteWatched(char c) {
-    if (watching_ && (c == unquoted_stops_.b || c == unquoted_stops_.c)) saw_watched_ = true;
-  }
 
   std::unique_ptr<ByteSource> source_;
   int file_number_;
-  // A block, and room past it that the search for the bytes that end a
-  // run may look into.
-  std::array<char, BlockSize + SearchPadding> buffer_{};
+  std::array<char, BlockSize> buffer_{};
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;
   bool at_start_ = true;
-  // What ends a run of ordinary bytes, and what is watched for.
-  Stops unquoted_stops_{EndOfFileMark, ',', ',', ','};
-  Stops quoted_stops_{EndOfFileMark, '"', '"', '"'};
-  bool watching_ = false;
-  bool saw_watched_ = false;
   // The source gave its last byte while the start of the file was read.
   bool source_drained_ = false;
   // Trailing spaces of the current unquoted item were dropped to keep it

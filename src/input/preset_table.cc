@@ -1,43 +1,38 @@
 #include "input/preset_table.h"
 
+#include <string>
+
 #include "platform/failure.h"
 
 namespace ravo {
 
-namespace {
-
-// Where the search for a key begins: its hash cut to the number of slots.
-std::size_t FirstSlot(std::uint64_t key, std::size_t slots) {
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (slots - 1);
+std::size_t PresetTable::FirstSlot(FrequencyKey key) {
+  // Fibonacci hashing: the key times 2^64 divided by the golden ratio, its
+  // top bits taken.
+  return static_cast<std::size_t>((key.value() * 0x9E3779B97F4A7C15u) >> 55) % Slots;
 }
-
-}  // namespace
-
-PresetTable::PresetTable() : slots_(IndexSlots) {}
 
 void PresetTable::Add(std::string_view item) {
   std::string padded;
   if (item.size() < PresetItemWidth) padded.assign(PresetItemWidth - item.size(), ' ');
   padded += item;
-  entries_.push_back({.preset_code = padded[8], .page_code = padded[10]});
-  std::uint64_t key = FrequencyKeyValue(padded);
-  for (std::size_t i = FirstSlot(key, slots_.size());; i = (i + 1) & (slots_.size() - 1)) {
-    if (slots_[i].entry == 0) {
-      slots_[i] = {key, static_cast<std::uint32_t>(entries_.size())};
+  ++size_;
+  FrequencyKey key(padded);
+  for (std::size_t i = FirstSlot(key);; i = (i + 1) % Slots) {
+    Slot& slot = slots_[i];
+    if (!slot.used) {
+      slot = {.used = true, .key = key, .preset_code = padded[8], .page_code = padded[10]};
       return;
     }
-    if (slots_[i].key == key) return;  // an earlier entry has the key
+    if (slot.key == key) return;  // an earlier entry has the key
   }
 }
 
-PresetValues PresetTable::LookupPreset(std::string_view frequency_key) const {
-  std::uint64_t key = FrequencyKeyValue(frequency_key);
-  for (std::size_t i = FirstSlot(key, slots_.size());; i = (i + 1) & (slots_.size() - 1)) {
-    if (slots_[i].entry == 0) return {"  ", "  "};
-    if (slots_[i].key == key) {
-      const PresetEntry& entry = entries_[slots_[i].entry - 1];
-      return {{&entry.preset_code, 1}, {&entry.page_code, 1}};
-    }
+PresetValues PresetTable::LookupPreset(FrequencyKey key) const {
+  for (std::size_t i = FirstSlot(key);; i = (i + 1) % Slots) {
+    const Slot& slot = slots_[i];
+    if (!slot.used) return {"  ", "  "};
+    if (slot.key == key) return {{&slot.preset_code, 1}, {&slot.page_code, 1}};
   }
 }
 

@@ -1,5 +1,6 @@
 #include "output/load_file_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,19 +10,27 @@ namespace ravo {
 
 LoadFileWriter::LoadFileWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
 
-void LoadFileWriter::Append(std::string_view bytes) {
-  while (!bytes.empty()) {
-    std::size_t count = std::min(bytes.size(), BlockSize - (filled_ - start_));
-    std::memcpy(LineRoom(count), bytes.data(), count);
-    bytes.remove_prefix(count);
-    CommitLines(count);
+char* LoadFileWriter::LineRoom(std::size_t size) {
+  if (buffer_.size() - filled_ < size) {
+    std::memmove(buffer_.data(), buffer_.data() + start_, filled_ - start_);
+    filled_ -= start_;
+    start_ = 0;
   }
+  return buffer_.data() + filled_;
 }
 
-void LoadFileWriter::Compact() {
-  std::memmove(buffer_.data(), buffer_.data() + start_, filled_ - start_);
-  filled_ -= start_;
-  start_ = 0;
+void LoadFileWriter::CommitLines(std::size_t used) {
+  filled_ += used;
+  while (filled_ - start_ >= BlockSize) Write(BlockSize);
+}
+
+void LoadFileWriter::Append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t count = std::min(bytes.size(), MaxLineRoom);
+    std::memcpy(LineRoom(count), bytes.data(), count);
+    CommitLines(count);
+    bytes.remove_prefix(count);
+  }
 }
 
 void LoadFileWriter::Write(std::size_t count) {
@@ -55,9 +64,10 @@ void LoadFileWriter::Close() {
   sink->Close();
 }
 
-LoadFileWriter OpenLoadFile(Files& files, const ItemReader& station_list) {
+LoadFileWriter OpenLoadFile(Files& files, std::span<const FileId> in_use) {
   const std::string name(LoadFileName);
-  if (files.IsSameFile(name, station_list.Source()))
+  auto id = files.IdOf(name);
+  if (id && std::find(in_use.begin(), in_use.end(), *id) != in_use.end())
     Fail(Message::FileAlreadyOpen, site::SameLoadFile);
   return LoadFileWriter(files.CreateForWriting(name));
 }

@@ -4,9 +4,9 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string_view>
 
-#include "input/item_reader.h"
 #include "platform/byte_io.h"
 #include "platform/files.h"
 
@@ -25,17 +25,12 @@ class LoadFileWriter {
   // The most bytes of lines that may be built in place at once.
   static constexpr std::size_t MaxLineRoom = 1024;
 
-  // Room for `size` bytes (at most MaxLineRoom) after what is buffered, in
-  // which whole physical lines are built in place; CommitLines then appends
-  // the first `used` of them, each with its CR LF, as WriteLine would.
-  char* LineRoom(std::size_t size) {
-    if (buffer_.size() - filled_ < size) Compact();
-    return buffer_.data() + filled_;
-  }
-  void CommitLines(std::size_t used) {
-    filled_ += used;
-    while (filled_ - start_ >= BlockSize) WriteBlock();
-  }
+  // Room for `size` bytes (at most MaxLineRoom) after those buffered, in
+  // which whole physical lines, each with its CR LF, are built in place, so
+  // that nothing but the file system copies them; CommitLines then appends
+  // the first `used` of them.
+  char* LineRoom(std::size_t size);
+  void CommitLines(std::size_t used);
 
   // Writes what is left in the buffer and closes the file; appends nothing.
   // Once closed, closing again does nothing.
@@ -43,27 +38,28 @@ class LoadFileWriter {
 
  private:
   void Append(std::string_view bytes);
-  // Writes the block that begins at start_. When the file system refuses,
-  // the buffered bytes are lost, the file is closed and the failure goes on.
-  void WriteBlock() { Write(BlockSize); }
+  // Writes the `count` bytes from start_ on. When the file system refuses,
+  // every buffered byte is lost, the file is closed and the failure goes
+  // on.
   void Write(std::size_t count);
-  // Moves the bytes not yet written to the front of the buffer.
-  void Compact();
 
+  // The bytes not yet written are those from start_ to filled_, fewer than
+  // a block once a call returns. A whole block is written where it stands;
+  // the bytes after it are moved to the front only when the room left is
+  // too small for the next lines. With room for 8 blocks that happens once
+  // every 8 rows or so; with room for one it came after nearly every row,
+  // and a conversion took measurably longer.
+  static constexpr std::size_t BufferBlocks = 8;
   std::unique_ptr<ByteSink> sink_;
-  // The bytes not yet written are those from start_ to filled_, always
-  // fewer than a block once a call returns. Blocks leave the buffer as
-  // soon as they are whole; the room after them lets lines be built in
-  // place, so that they are copied only by the file system.
-  std::array<char, 8 * BlockSize + MaxLineRoom> buffer_;
+  std::array<char, BufferBlocks * BlockSize + MaxLineRoom> buffer_;
   std::size_t start_ = 0;
   std::size_t filled_ = 0;
 };
 
 // Creates VUVORUZ.OUT in the current directory, or empties it. Fails with
-// "File already open", before the file is touched, when it is the station
-// list being read.
-LoadFileWriter OpenLoadFile(Files& files, const ItemReader& station_list);
+// "File already open", before the file is touched, when it is one of
+// `in_use`, the files that the run reads.
+LoadFileWriter OpenLoadFile(Files& files, std::span<const FileId> in_use);
 
 // Writes the header row: the 60 column names in 7 physical lines.
 void WriteHeaderRow(LoadFileWriter& writer);

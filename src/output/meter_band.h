@@ -3,11 +3,13 @@
 
 #include <string_view>
 
+#include "input/frequency_key.h"
+
 namespace ravo {
 
 // The label of the last band of the table whose inclusive bounds hold
-// `frequency_key` (7 characters, compared with the bounds byte by byte as
-// unsigned), or the empty text.
-std::string_view ClassifyMeterBand(std::string_view frequency_key);
+// `key`, the bounds compared with it as text; the empty text when none
+// does.
+std::string_view ClassifyMeterBand(FrequencyKey key);
 
 }  // namespace ravo

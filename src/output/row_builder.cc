@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "input/frequency_key.h"
 #include "output/hour_flags.h"
 #include "output/meter_band.h"
 
@@ -26,190 +27,177 @@ constexpr Column Freq{1, 7}, Station{8, 22}, Utc{30, 9}, Days{39, 7}, Language{4
 constexpr Column Head(Column c, std::size_t width) { return {c.first, width}; }
 constexpr Column Tail(Column c, std::size_t width) { return {c.first + c.width - width, width}; }
 
-// A piece of a row: a text that stands as it is, or the characters of a
-// column of the record.
+// A piece of a row: text that stands as it is, the characters of a column
+// of the record, or one of the values that do not come from a column.
 struct Piece {
-  std::string_view text;
-  Column column{0, 0};
-};
-constexpr Piece Cut(Column column) { return {{}, column}; }
-
-constexpr std::string_view Next = "\",\"";    // between two values
-constexpr std::string_view Break = "\\\r\n";  // a line break inside a row
-
-// The row from its start to the opening quote of STATUS, and from the
-// closing quote of STATUS to the closing quote of PROGRAMME. STATUS, which
-// a short record lacks, stands between them.
-constexpr Piece BeforeStatus[] = {
-    {"\""},  Cut(Freq),
-    {Next},  Cut(Station),
-    {Next},  Cut(Utc),
-    {Next},  Cut(Days),
-    {Next},  Cut(Head(Language, 12)),
-    {Break}, Cut(Tail(Language, 5)),
-    {Next},  Cut(Graphic),
-    {Next},  Cut(Target),
-    {Next},  Cut(Head(Location, 1)),
-    {Break}, Cut(Tail(Location, 19)),
-    {Next},  Cut(Power),
-    {Next},  Cut(Azi),
-    {Next},  Cut(Remarks),
-    {Next},
-};
-constexpr Piece AfterStatus[] = {
-    {Next},  Cut(Mod),       {Next},  Cut(Na),      {Next},  Cut(Ca),    {Break},    {Next},
-    Cut(Sa), {Next},         Cut(Eu), {Next},       Cut(Af), {Next},     Cut(Me),    {Next},
-    Cut(As), {Next},         Cut(Au), {Next},       Cut(Pa), {Next},     Cut(Ciraf), {Next},
-    {Break}, Cut(Adm),       {Next},  Cut(Country), {Next},  Cut(Longi), {Next},     Cut(Lati),
-    {Next},  Cut(Region),    {"\","}, {Break},      {"\""},  Cut(Stn),   {Next},     Cut(P),
-    {Next},  Cut(Programme), {"\""},
+  enum Kind { Text, Cut, StatusValue, PresetValue, PageValue, HourFlag, MeterBand };
+  Kind kind;
+  std::string_view text = {};
+  Column column = {0, 0};
+  std::size_t hour = 0;
 };
 
-// A run of pieces laid out when the program is built: the texts in place,
-// and where each column goes.
-template <std::size_t Size, std::size_t Cuts>
-struct Layout {
-  std::array<char, Size> text{};
-  std::array<Column, Cuts> columns{};
-  std::array<std::size_t, Cuts> at{};
+constexpr Piece T(std::string_view text) { return {Piece::Text, text}; }
+constexpr Piece C(Column column) { return {Piece::Cut, {}, column}; }
+constexpr Piece Hr(std::size_t hour) { return {Piece::HourFlag, {}, {}, hour}; }
+constexpr Piece StatusCut{Piece::StatusValue}, PresetCode{Piece::PresetValue},
+    PageCode{Piece::PageValue}, Band{Piece::MeterBand};
+constexpr Piece Next = T("\",\"");      // between two values
+constexpr Piece Break = T("\\\r\n");    // a line break inside a row
+constexpr Piece RowEnd = T("0\"\r\n");  // QSL, always "0", and the end of the row
+
+// The row, line by line. STATUS stands between REMARKS and MOD although it
+// is the record's last column; a record that does not reach it has none.
+constexpr Piece Row[] = {
+    T("\""),    C(Freq),
+    Next,       C(Station),
+    Next,       C(Utc),
+    Next,       C(Days),
+    Next,       C(Head(Language, 12)),
+    Break,      C(Tail(Language, 5)),
+    Next,       C(Graphic),
+    Next,       C(Target),
+    Next,       C(Head(Location, 1)),
+    Break,      C(Tail(Location, 19)),
+    Next,       C(Power),
+    Next,       C(Azi),
+    Next,       C(Remarks),
+    Next,       StatusCut,
+    Next,       C(Mod),
+    Next,       C(Na),
+    Next,       C(Ca),
+    Break,      Next,
+    C(Sa),      Next,
+    C(Eu),      Next,
+    C(Af),      Next,
+    C(Me),      Next,
+    C(As),      Next,
+    C(Au),      Next,
+    C(Pa),      Next,
+    C(Ciraf),   Next,
+    Break,      C(Adm),
+    Next,       C(Country),
+    Next,       C(Longi),
+    Next,       C(Lati),
+    Next,       C(Region),
+    T("\","),   Break,
+    T("\""),    C(Stn),
+    Next,       C(P),
+    Next,       C(Programme),
+    T("\",\""), PresetCode,
+    Next,       PageCode,
+    T("\",\""), Hr(0),
+    Next,       Hr(1),
+    Next,       Hr(2),
+    Next,       Hr(3),
+    Next,       Hr(4),
+    Next,       Hr(5),
+    Next,       Hr(6),
+    Break,      Next,
+    Hr(7),      Next,
+    Hr(8),      Next,
+    Hr(9),      Next,
+    Hr(10),     Next,
+    Hr(11),     Next,
+    Hr(12),     Next,
+    Hr(13),     Next,
+    Hr(14),     Next,
+    Hr(15),     Next,
+    Hr(16),     Next,
+    Hr(17),     Next,
+    Hr(18),     Next,
+    Hr(19),     Next,
+    Hr(20),     Next,
+    Hr(21),     Next,
+    Hr(22),     Next,
+    Hr(23),     Next,
+    Break,      Hr(24),
+    Next,       Band,
+    Next,       RowEnd,
 };
 
-template <std::size_t N>
-constexpr std::size_t SizeOf(const Piece (&pieces)[N]) {
+// The most bytes a piece takes: PRESET and PAGE are two spaces when the
+// table has no entry, the longest band label has three characters.
+constexpr std::size_t LongestOf(const Piece& piece) {
+  switch (piece.kind) {
+    case Piece::Text: return piece.text.size();
+    case Piece::Cut: return piece.column.width;
+    case Piece::StatusValue: return Status.width;
+    case Piece::PresetValue:
+    case Piece::PageValue: return 2;
+    case Piece::HourFlag: return 1;
+    case Piece::MeterBand: return 3;
+  }
+  return 0;
+}
+
+// The longest each physical line can be, its continuation mark counted and
+// its line end not.
+constexpr std::array<std::size_t, 8> LongestLines() {
+  std::array<std::size_t, 8> lines{};
+  std::size_t line = 0;
+  for (const Piece& piece : Row) {
+    lines[line] += LongestOf(piece);
+    if (piece.kind == Piece::Text && piece.text.ends_with("\r\n")) lines[line++] -= 2;
+  }
+  return lines;
+}
+static_assert(LongestLines() == std::array<std::size_t, 8>{71, 72, 72, 72, 67, 72, 72, 12},
+              "the lines of a row have the lengths of the load file's layout");
+
+constexpr std::size_t MaxRowBytes = [] {
   std::size_t size = 0;
-  for (const auto& piece : pieces) size += piece.column.width + piece.text.size();
+  for (const Piece& piece : Row) size += LongestOf(piece);
   return size;
-}
-
-template <std::size_t N>
-constexpr std::size_t CutsOf(const Piece (&pieces)[N]) {
-  std::size_t cuts = 0;
-  for (const auto& piece : pieces) cuts += piece.column.width > 0;
-  return cuts;
-}
-
-template <const auto& Pieces>
-constexpr auto LayOut() {
-  Layout<SizeOf(Pieces), CutsOf(Pieces)> layout;
-  std::size_t size = 0, cuts = 0;
-  for (const auto& piece : Pieces) {
-    if (piece.column.width > 0) {
-      layout.columns[cuts] = piece.column;
-      layout.at[cuts++] = size;
-      size += piece.column.width;
-    }
-    for (char c : piece.text) layout.text[size++] = c;
-  }
-  return layout;
-}
-
-constexpr auto BeforeStatusLayout = LayOut<BeforeStatus>();
-constexpr auto AfterStatusLayout = LayOut<AfterStatus>();
-
-// The part of a row from the comma before HR 00 to the opening quote of
-// METER BAND, each flag's place holding a '0', and where those places are.
-struct FlagsLayout {
-  std::array<char, 108> text{};
-  std::array<std::size_t, HourFlagCount> at{};
-};
-
-constexpr FlagsLayout HourFlagsLayout = [] {
-  FlagsLayout part;
-  std::size_t size = 0;
-  auto put = [&](std::string_view piece) {
-    for (char c : piece) part.text[size++] = c;
-  };
-  auto flag = [&](std::size_t hour) {
-    part.at[hour] = size;
-    put("0");
-  };
-  put(",\"");
-  flag(0);
-  for (std::size_t hour = 1; hour <= 6; ++hour) {
-    put(Next);
-    flag(hour);
-  }
-  put(Break);
-  for (std::size_t hour = 7; hour <= 23; ++hour) {
-    put(Next);
-    flag(hour);
-  }
-  put(Next);
-  put(Break);
-  flag(24);
-  put(Next);
-  if (size != part.text.size()) throw "the flags' part of a row has another size";
-  return part;
 }();
 
-// The longest row: 8 physical lines of at most 72 characters, each with its
-// line end.
-constexpr std::size_t MaxRowBytes = 8 * (72 + 2);
-static_assert(MaxRowBytes <= LoadFileWriter::MaxLineRoom);
-
-// The row as it is built, front to back, in the load file's buffer, in room
-// for the longest row. Every piece but the short values has a size known
-// when the program is built, so that putting it is a copy of fixed size.
-class RowText {
- public:
-  explicit RowText(char* room) : start_(room), end_(room) {}
-
-  // A layout, its columns from `record`.
-  template <const auto& L>
-  void Put(const char* record) {
-    PutLayout<L>(record, std::make_index_sequence<L.columns.size()>());
-  }
-  template <std::size_t N>
-  void Put(const char (&text)[N]) {
-    std::memcpy(end_, text, N - 1);
-    end_ += N - 1;
-  }
-  void Put(char c) { *end_++ = c; }
-  // The short values of a row, its codes and band labels, byte by byte.
-  void Put(std::string_view text) {
-    switch (text.size()) {
-      case 3: end_[2] = text[2]; [[fallthrough]];
-      case 2: end_[1] = text[1]; [[fallthrough]];
-      case 1: end_[0] = text[0]; [[fallthrough]];
-      case 0: end_ += text.size(); return;
-      default: std::memcpy(end_, text.data(), text.size()); end_ += text.size();
-    }
-  }
-  // Puts a character only when `present`.
-  void PutIf(bool present, char c) {
-    *end_ = c;
-    end_ += present;
-  }
-  // As a line that AppendPresetValues builds on takes pieces.
-  template <class Piece>
-  RowText& operator+=(const Piece& piece) {
-    Put(piece);
-    return *this;
-  }
-  void PutHourFlags(const HourFlags& flags) {
-    PutFlags(flags, std::make_index_sequence<HourFlagCount>());
-  }
-
-  std::size_t size() const { return static_cast<std::size_t>(end_ - start_); }
-
- private:
-  template <const auto& L, std::size_t... I>
-  void PutLayout(const char* record, std::index_sequence<I...>) {
-    std::memcpy(end_, L.text.data(), L.text.size());
-    (std::memcpy(end_ + L.at[I], record + L.columns[I].first - 1, L.columns[I].width), ...);
-    end_ += L.text.size();
-  }
-
-  template <std::size_t... Hour>
-  void PutFlags(const HourFlags& flags, std::index_sequence<Hour...>) {
-    std::memcpy(end_, HourFlagsLayout.text.data(), HourFlagsLayout.text.size());
-    ((end_[HourFlagsLayout.at[Hour]] = flags[Hour]), ...);
-    end_ += HourFlagsLayout.text.size();
-  }
-
-  char* start_;
-  char* end_;
+// What a row's pieces are filled from.
+struct RowValues {
+  const char* columns;  // the record, at least Status.first characters
+  bool has_status;
+  PresetValues presets;
+  HourFlags flags;
+  std::string_view band;
 };
+
+// Puts a short value, a code or a band label, byte by byte.
+char* PutShort(char* at, std::string_view text) {
+  for (char c : text) *at++ = c;
+  return at;
+}
+
+// Puts the Ith piece of the row at `at` and returns where the next goes.
+// The piece is known when the program is built, so that each copy has a
+// fixed size.
+template <std::size_t I>
+char* PutPiece(char* at, const RowValues& values) {
+  constexpr Piece piece = Row[I];
+  if constexpr (piece.kind == Piece::Text) {
+    std::memcpy(at, piece.text.data(), piece.text.size());
+    return at + piece.text.size();
+  } else if constexpr (piece.kind == Piece::Cut) {
+    std::memcpy(at, values.columns + piece.column.first - 1, piece.column.width);
+    return at + piece.column.width;
+  } else if constexpr (piece.kind == Piece::StatusValue) {
+    *at = values.columns[Status.first - 1];
+    return at + values.has_status;
+  } else if constexpr (piece.kind == Piece::PresetValue) {
+    return PutShort(at, values.presets.preset);
+  } else if constexpr (piece.kind == Piece::PageValue) {
+    return PutShort(at, values.presets.page);
+  } else if constexpr (piece.kind == Piece::HourFlag) {
+    *at = values.flags[piece.hour];
+    return at + 1;
+  } else {
+    return PutShort(at, values.band);
+  }
+}
+
+template <std::size_t... I>
+char* PutRow(char* at, const RowValues& values, std::index_sequence<I...>) {
+  ((at = PutPiece<I>(at, values)), ...);
+  return at;
+}
 
 }  // namespace
 
@@ -228,17 +216,17 @@ void ConvertRecord(const StationRecord& record, const PresetTable& presets,
     std::memcpy(padded.data(), record.data(), record.size());
     columns = padded.data();
   }
-  HourFlags flags = DeriveHourFlags(std::string_view(columns + Graphic.first - 1, Graphic.width));
-
-  RowText row(writer.LineRoom(MaxRowBytes));
-  row.Put<BeforeStatusLayout>(columns);
-  row.PutIf(has_status, columns[Status.first - 1]);
-  row.Put<AfterStatusLayout>(columns);
-  AppendPresetValues(presets, record, row);
-  row.PutHourFlags(flags);
-  row.Put(ClassifyMeterBand(std::string_view(columns, Freq.width)));
-  row.Put("\",\"0\"\r\n");
-  writer.CommitLines(row.size());
+  FrequencyKey key(std::string_view(columns, Freq.width));
+  RowValues values{
+      .columns = columns,
+      .has_status = has_status,
+      .presets = presets.LookupPreset(key),
+      .flags = DeriveHourFlags(std::string_view(columns + Graphic.first - 1, Graphic.width)),
+      .band = ClassifyMeterBand(key),
+  };
+  char* row = writer.LineRoom(MaxRowBytes);
+  char* end = PutRow(row, values, std::make_index_sequence<std::size(Row)>());
+  writer.CommitLines(end - row);
 }
 
 }  // namespace ravo

@@ -10,7 +10,6 @@
 
 #include "platform/console_base.h"
 #include "platform/line_editor.h"
-#include "platform/redirected_reply.h"
 #include "platform/terminal-posix.h"
 
 namespace ravo {
@@ -54,12 +53,10 @@ void CloseScreen(int fd) {
 
 class PosixConsole final : public ConsoleBase {
  public:
-  PosixConsole() {
+  PosixConsole() : ConsoleBase(isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1) {
     // A pipe whose reader has gone makes write() fail instead of ending the
     // process, so the run can still close its files.
     signal(SIGPIPE, SIG_IGN);
-    input_is_terminal_ = isatty(STDIN_FILENO) == 1;
-    output_is_terminal_ = isatty(STDOUT_FILENO) == 1;
     if (input_is_terminal_) SaveTerminal(STDIN_FILENO);
     // A terminal that turns a line feed into CR LF itself gets line feeds.
     struct termios modes;
@@ -87,13 +84,6 @@ class PosixConsole final : public ConsoleBase {
     column_ = 0;
   }
 
-  ReplyStatus ReadLine(std::string_view prompt, std::string& line) override {
-    if (input_is_terminal_) return ReadEditedLine(prompt, line);
-    return ReadRedirectedReply(prompt, redirected_, line);
-  }
-
-  bool IsInteractive() override { return input_is_terminal_ && output_is_terminal_; }
-
   void WaitForKey() override {
     if (!input_is_terminal_) return;
     RawMode raw;
@@ -113,9 +103,17 @@ class PosixConsole final : public ConsoleBase {
     if (!WriteAll(STDOUT_FILENO, bytes)) throw ConsoleLost{};
   }
 
+  std::size_t ReadInput(std::span<char> buffer) override {
+    ssize_t n;
+    do {
+      n = read(STDIN_FILENO, buffer.data(), buffer.size());
+    } while (n < 0 && errno == EINTR);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+
   // Terminal input: the line is edited in raw mode and echoed where the
   // user looks, the terminal.
-  ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) {
+  ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) override {
     int echo = OpenScreen(output_is_terminal_);
     if (echo < 0) echo = STDIN_FILENO;
     LineEditor::Result result = LineEditor::Result::More;
@@ -145,18 +143,8 @@ class PosixConsole final : public ConsoleBase {
       column = editor.Column();
     }
     CloseScreen(echo);
-    return AfterEditedLine(result, column, output_is_terminal_);
+    return AfterEditedLine(result, column);
   }
-
-  bool input_is_terminal_ = false;
-  bool output_is_terminal_ = false;
-  RedirectedReplyReader redirected_{[](std::span<char> buffer) -> std::size_t {
-    ssize_t n;
-    do {
-      n = read(STDIN_FILENO, buffer.data(), buffer.size());
-    } while (n < 0 && errno == EINTR);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
-  }};
 };
 
 }  // namespace
@@ -165,7 +153,5 @@ Console& SystemConsole() {
   static PosixConsole console;
   return console;
 }
-
-const bool SlashOptions = false;
 
 }  // namespace ravo

@@ -4,7 +4,6 @@
 
 #include "platform/console_base.h"
 #include "platform/line_editor.h"
-#include "platform/redirected_reply.h"
 
 namespace ravo {
 namespace {
@@ -85,17 +84,17 @@ std::string KeyBytes(const KEY_EVENT_RECORD& key) {
 
 class Win32Console final : public ConsoleBase {
  public:
-  Win32Console() {
-    input_ = GetStdHandle(STD_INPUT_HANDLE);
-    output_ = GetStdHandle(STD_OUTPUT_HANDLE);
-    input_is_console_ = IsConsole(input_);
-    output_is_console_ = IsConsole(output_);
-    if (input_is_console_) {
+  Win32Console()
+      : ConsoleBase(IsConsole(GetStdHandle(STD_INPUT_HANDLE)),
+                    IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))),
+        input_(GetStdHandle(STD_INPUT_HANDLE)),
+        output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+    if (input_is_terminal_) {
       saved.input = input_;
       GetConsoleMode(input_, &saved.input_mode);
       saved.input_code_page = GetConsoleCP();
       saved.output_code_page = GetConsoleOutputCP();
-      if (output_is_console_) {
+      if (output_is_terminal_) {
         saved.output = output_;
         GetConsoleMode(output_, &saved.output_mode);
       }
@@ -121,15 +120,8 @@ class Win32Console final : public ConsoleBase {
     column_ = 0;
   }
 
-  ReplyStatus ReadLine(std::string_view prompt, std::string& line) override {
-    if (input_is_console_) return ReadEditedLine(prompt, line);
-    return ReadRedirectedReply(prompt, redirected_, line);
-  }
-
-  bool IsInteractive() override { return input_is_console_ && output_is_console_; }
-
   void WaitForKey() override {
-    if (!input_is_console_) return;
+    if (!input_is_terminal_) return;
     RawConsole raw;
     Sleep(500);
     FlushConsoleInputBuffer(input_);
@@ -144,7 +136,7 @@ class Win32Console final : public ConsoleBase {
   // The console's screen: standard output when it is the console, else the
   // console itself; INVALID_HANDLE_VALUE when there is none.
   HANDLE OpenScreen() const {
-    if (output_is_console_) return output_;
+    if (output_is_terminal_) return output_;
     return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        nullptr, OPEN_EXISTING, 0, nullptr);
   }
@@ -163,7 +155,13 @@ class Win32Console final : public ConsoleBase {
     }
   }
 
-  ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) {
+  std::size_t ReadInput(std::span<char> buffer) override {
+    DWORD n = 0;
+    if (!ReadFile(input_, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) return 0;
+    return n;
+  }
+
+  ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) override {
     HANDLE echo = OpenScreen();
     auto result = LineEditor::Result::More;
     std::size_t column = 0;
@@ -176,7 +174,7 @@ class Win32Console final : public ConsoleBase {
       CONSOLE_SCREEN_BUFFER_INFO info{};
       bool known = GetConsoleScreenBufferInfo(echo, &info);
       std::size_t width = known && info.dwSize.X > 0 ? info.dwSize.X : ScreenWidth;
-      LineEditor editor(output_is_console_ ? column_ : 0, width);
+      LineEditor editor(output_is_terminal_ ? column_ : 0, width);
       std::string screen;
       while (result == LineEditor::Result::More) {
         screen.clear();
@@ -203,18 +201,11 @@ class Win32Console final : public ConsoleBase {
       column = editor.Column();
     }
     CloseScreen(echo);
-    return AfterEditedLine(result, column, output_is_console_);
+    return AfterEditedLine(result, column);
   }
 
   HANDLE input_;
   HANDLE output_;
-  bool input_is_console_ = false;
-  bool output_is_console_ = false;
-  RedirectedReplyReader redirected_{[this](std::span<char> buffer) -> std::size_t {
-    DWORD n = 0;
-    if (!ReadFile(input_, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) return 0;
-    return n;
-  }};
 };
 
 }  // namespace
@@ -223,7 +214,5 @@ Console& SystemConsole() {
   static Win32Console console;
   return console;
 }
-
-const bool SlashOptions = true;
 
 }  // namespace ravo

@@ -50,8 +50,4 @@ class Console {
 // The console of this process: standard input and standard output.
 Console& SystemConsole();
 
-// Whether this platform's commands take options written with a slash, as
-// "/?" on Windows.
-extern const bool SlashOptions;
-
 }  // namespace ravo

@@ -2,6 +2,9 @@
 
 namespace ravo {
 
+ConsoleBase::ConsoleBase(bool input_is_terminal, bool output_is_terminal)
+    : input_is_terminal_(input_is_terminal), output_is_terminal_(output_is_terminal) {}
+
 void ConsoleBase::Write(std::string_view text) {
   if (column_ > 0 && text.size() > ScreenWidth - column_) EndLine();
   Put(text);
@@ -13,26 +16,26 @@ void ConsoleBase::EndLine() {
   column_ = 0;
 }
 
-ReplyStatus ConsoleBase::ReadRedirectedReply(std::string_view prompt, RedirectedReplyReader& reader,
-                                             std::string& line) {
+ReplyStatus ConsoleBase::ReadLine(std::string_view prompt, std::string& line) {
+  if (input_is_terminal_) return ReadEditedLine(prompt, line);
+  // The reply is not echoed; the line end after it is written.
   Write(prompt);
-  if (!reader.ReadLine(line)) return ReplyStatus::EndOfInput;
+  if (!redirected_.ReadLine(line)) return ReplyStatus::EndOfInput;
   EndLine();
   return ReplyStatus::Line;
 }
 
-ReplyStatus ConsoleBase::AfterEditedLine(LineEditor::Result result, std::size_t editor_column,
-                                         bool output_is_terminal) {
+ReplyStatus ConsoleBase::AfterEditedLine(LineEditor::Result result, std::size_t editor_column) {
   switch (result) {
     case LineEditor::Result::Done:
-      if (output_is_terminal) {
+      if (output_is_terminal_) {
         column_ = 0;
       } else {
         EndLine();
       }
       return ReplyStatus::Line;
     case LineEditor::Result::Break:
-      if (output_is_terminal) column_ = editor_column;
+      if (output_is_terminal_) column_ = editor_column;
       return ReplyStatus::Break;
     case LineEditor::Result::More: break;
   }

@@ -20,6 +20,10 @@ bool DirectoryExists(const std::string& name) {
   return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+FileId IdOfStat(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 Message OpenReason(int error, const std::string& name) {
   switch (error) {
     case ENOENT: return DirectoryExists(name) ? Message::FileNotFound : Message::PathNotFound;
@@ -114,18 +118,13 @@ class PosixFiles final : public Files {
       close(fd);
       Fail(Message::PathFileAccessError, where);
     }
-    return std::make_unique<PosixSource>(
-        fd,
-        FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
-        file_number);
+    return std::make_unique<PosixSource>(fd, IdOfStat(info), file_number);
   }
 
-  bool IsSameFile(const std::string& name, const ByteSource& open) override {
-    auto id = open.Id();
+  std::optional<FileId> IdOf(const std::string& name) override {
     struct stat info;
-    if (!id || stat(name.c_str(), &info) != 0) return false;
-    return *id ==
-           FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (stat(name.c_str(), &info) != 0) return std::nullopt;
+    return IdOfStat(info);
   }
 
   std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {

@@ -24,7 +24,7 @@ Message Reason(DWORD error) {
   }
 }
 
-std::optional<FileId> IdOf(HANDLE file) {
+std::optional<FileId> IdOfHandle(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
   return FileId{info.dwVolumeSerialNumber,
@@ -92,19 +92,17 @@ class Win32Files final : public Files {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
       Fail(Reason(GetLastError()), ForFile(site::OpenInput, file_number));
-    return std::make_unique<Win32Source>(file, IdOf(file), file_number);
+    return std::make_unique<Win32Source>(file, IdOfHandle(file), file_number);
   }
 
-  bool IsSameFile(const std::string& name, const ByteSource& open) override {
-    auto id = open.Id();
-    if (!id) return false;
+  std::optional<FileId> IdOf(const std::string& name) override {
     HANDLE file =
         CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    auto other = IdOf(file);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    auto id = IdOfHandle(file);
     CloseHandle(file);
-    return other == id;
+    return id;
   }
 
   std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/byte_io.h"
@@ -15,8 +16,9 @@ class Files {
   // Opens an existing file read-only. `file_number` goes into the locations
   // of its failures. Throws Failure with the operating system's reason.
   virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) = 0;
-  // Whether `name` is the file that `open` reads (same file on disk).
-  virtual bool IsSameFile(const std::string& name, const ByteSource& open) = 0;
+  // The file on disk that `name` denotes, however the name is written;
+  // nothing when there is none.
+  virtual std::optional<FileId> IdOf(const std::string& name) = 0;
   // Creates `name`, or cuts it to length 0, and opens it for writing.
   virtual std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) = 0;
 };

@@ -1,6 +1,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_conventions.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "run/command_line.h"

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "input/item_reader.h"
 #include "input/preset_table.h"
@@ -9,7 +10,7 @@
 #include "input/station_record.h"
 #include "output/load_file_writer.h"
 #include "output/row_builder.h"
-#include "platform/failure_stop.h"
+#include "run/failure_stop.h"
 
 // The version and the provider's address are settings of the build.
 #if !defined(RAVO_PROVIDER_ADDRESS) || !defined(RAVO_VERSION)
@@ -64,7 +65,9 @@ void Convert(Console& console, Files& files, OpenFiles& open) {
   if (name.empty()) name = DefaultStationList;
 
   open.station_list.emplace(OpenForReading(files, name, StationListFile));
-  open.load_file.emplace(OpenLoadFile(files, *open.station_list));
+  std::vector<FileId> in_use;
+  if (auto id = open.station_list->Id()) in_use.push_back(*id);
+  open.load_file.emplace(OpenLoadFile(files, in_use));
   open.preset_file.emplace(OpenForReading(files, std::string(PresetFileName), PresetFile));
 
   PresetTable presets;

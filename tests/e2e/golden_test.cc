@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/load_file_rows.h"
 #include "support/process.h"
 
 namespace ravo::testing {
@@ -16,15 +17,7 @@ namespace {
 const std::string Examples = RAVO_EXAMPLES;
 const std::string Fixtures = RAVO_FIXTURES;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return PhysicalLines(text); }
 
 std::string Trimmed(std::string text) {
   text.erase(0, text.find_first_not_of(' '));
@@ -115,28 +108,12 @@ std::vector<std::string> Row(std::string entry, const std::string& presets) {
   return row;
 }
 
-// The logical rows of a load file: its physical lines joined where a line
-// ends in a backslash, each row split into its quoted values.
+// The logical rows of a load file, each split into its quoted values.
 std::vector<std::vector<std::string>> LoadFileRows(const std::string& file) {
   std::vector<std::vector<std::string>> rows;
-  std::string row;
-  for (const auto& line : Lines(file)) {
-    if (line.ends_with('\\')) {
-      row += line.substr(0, line.size() - 1);
-      continue;
-    }
-    row += line;
+  for (const auto& row : Rejoin(file)) {
     EXPECT_TRUE(row.starts_with('"') && row.ends_with('"')) << row;
-    std::vector<std::string> values;
-    std::string inner = row.substr(1, row.size() - 2);
-    for (std::size_t start = 0;;) {
-      std::size_t end = inner.find("\",\"", start);
-      values.push_back(inner.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 3;
-    }
-    rows.push_back(values);
-    row.clear();
+    rows.push_back(Values(row));
   }
   return rows;
 }

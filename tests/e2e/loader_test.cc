@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "support/load_file_rows.h"
 #include "support/process.h"
 
 namespace ravo::testing {
@@ -12,14 +13,7 @@ namespace {
 // The logical rows of a load file, one per line.
 std::string RejoinedRows(const std::string& file) {
   std::string rows;
-  for (std::size_t start = 0; start < file.size();) {
-    std::size_t end = file.find("\r\n", start);
-    if (end == std::string::npos) break;
-    bool continued = end > start && file[end - 1] == '\\';
-    rows.append(file, start, end - start - (continued ? 1 : 0));
-    if (!continued) rows += '\n';
-    start = end + 2;
-  }
+  for (const auto& row : Rejoin(file)) rows += row + "\n";
   return rows;
 }
 

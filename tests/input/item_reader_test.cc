@@ -121,7 +121,8 @@ TEST(ItemReader, ReadAtEndFailsWithLocationOfItsFile) {
     FAIL();
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.message, Message::InputPastEndOfFile);
-    EXPECT_EQ(failure.where.offset, site::ItemPastEnd.offset + 3);
+    EXPECT_EQ(FormatReport(failure),
+              "Input past end of file in module RAVO     at address 2010:0233");
   }
 }
 
@@ -149,14 +150,14 @@ TEST(ItemReader, ItemPastTheTextLimitIsIllegal) {
 }
 
 TEST(ItemReader, ReadsTheFileInBlocks) {
-  auto source = std::make_unique<StringSource>(std::string(5 * BlockSize, 'a'), 1 << 20);
+  auto source = std::make_unique<StringSource>(std::string(5 * 512, 'a'), 1 << 20);
   auto* raw = source.get();
   ItemReader reader(std::move(source), 1);
   std::string item;
   reader.ReadItem(item);
-  EXPECT_EQ(item.size(), 5 * BlockSize);
+  EXPECT_EQ(item.size(), 5u * 512);
   EXPECT_TRUE(reader.AtEnd());
-  EXPECT_EQ(raw->reads, 6);  // five full blocks and the empty read at the end
+  EXPECT_EQ(raw->reads, 6);  // five blocks of 512 bytes and the empty read at the end
 }
 
 TEST(OpenForReading, BadFileNames) {

@@ -29,7 +29,7 @@ Loaded Load(const std::string& bytes) {
 
 // What the table finds for `key`, written "key|preset|page".
 std::string Found(const PresetTable& table, std::string_view key) {
-  auto values = table.LookupPreset(key);
+  auto values = table.LookupPreset(FrequencyKey(key));
   return std::string(key) + "|" + std::string(values.preset) + "|" + std::string(values.page);
 }
 
@@ -95,8 +95,10 @@ TEST(LoadPresetTable, AtMost200Presets) {
   auto full = Load(Presets(200, "; the end\r\n"));
   EXPECT_FALSE(full.failure);
   EXPECT_EQ(full.table.size(), 200u);
-  EXPECT_EQ(Found(full.table, "10000.0"), "10000.0|A|1");
-  EXPECT_EQ(Found(full.table, "10199.0"), "10199.0|A|1");
+  for (int i = 0; i < 200; ++i) {
+    std::string key = std::to_string(10000 + i) + ".0";
+    EXPECT_EQ(Found(full.table, key), key + "|A|1");
+  }
 
   for (const auto& after : {std::string(), std::string("\r\n;more\r\n1.0\r\n   ")}) {
     auto over = Load(Presets(201, after));
@@ -120,21 +122,37 @@ TEST(LookupPreset, FirstEntryWithTheSameBytes) {
       {"       ", "  ", "  "},
   };
   for (const auto& c : cases) {
-    auto values = loaded.table.LookupPreset(c.key.substr(0, 7));
+    auto values = loaded.table.LookupPreset(FrequencyKey(c.key));
     EXPECT_EQ(values.preset, c.preset) << c.key;
     EXPECT_EQ(values.page, c.page) << c.key;
   }
-  EXPECT_EQ(PresetTable().LookupPreset(" 9500.0").preset, "  ");
+  EXPECT_EQ(PresetTable().LookupPreset(FrequencyKey(" 9500.0")).preset, "  ");
 }
 
-TEST(AppendPresetValues, EightCharactersFoundTenNot) {
-  auto loaded = Load("9500.0 \" \\\r\n");
-  std::string line = "x";
-  AppendPresetValues(loaded.table, " 9500.0 rest of record", line);
-  EXPECT_EQ(line, "x,\"\"\",\"\\\"");
-  line = "x";
-  AppendPresetValues(loaded.table, " 6000.0 rest of record", line);
-  EXPECT_EQ(line, "x,\"  \",\"  \"");
+// A full table of keys close to each other, as a list's frequencies are,
+// in no order, some of which share the place where a search for them
+// starts: every key is found with its own codes, the first entry of a key
+// counts, and the keys between them are not found.
+TEST(LookupPreset, EveryKeyOfAFullTable) {
+  auto frequency = [](int i) { return 2000 + 5 * (i * 37 % 100); };
+  auto codes = [](int i) { return std::string{char('A' + i % 26), '|', char('0' + i % 10)}; };
+  std::string bytes;
+  for (int i = 0; i < 100; ++i) {
+    std::string entry = codes(i);
+    bytes += std::to_string(frequency(i)) + ".0 " + entry[0] + " " + entry[2] + "\r\n";
+  }
+  for (int i = 0; i < 100; ++i) bytes += std::to_string(frequency(i)) + ".0 x y\r\n";
+  auto loaded = Load(bytes);
+  ASSERT_FALSE(loaded.failure);
+  EXPECT_EQ(loaded.table.size(), 200u);
+  for (int i = 0; i < 100; ++i) {
+    std::string key = " " + std::to_string(frequency(i)) + ".0";
+    EXPECT_EQ(Found(loaded.table, key), key + "|" + codes(i));
+    for (int step = 1; step < 5; ++step) {
+      std::string between = " " + std::to_string(frequency(i) + step) + ".0";
+      EXPECT_EQ(Found(loaded.table, between), between + "|  |  ");
+    }
+  }
 }
 
 }  // namespace

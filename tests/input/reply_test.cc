@@ -43,19 +43,23 @@ TEST(ReadReply, RejectedReplyIsAskedForAgain) {
 }
 
 TEST(ReadReply, InputThatEndsAndBreak) {
-  testing::FakeConsole ended({"a,b"});
-  try {
-    ReadReply(ended, "? ");
-    FAIL();
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.message, Message::InputPastEndOfFile);
-  }
-  testing::FakeConsole broken({"^C"});
-  try {
-    ReadReply(broken, "? ");
-    FAIL();
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.message, Message::Break);
+  struct Case {
+    std::vector<std::string> replies;  // "^C" stands for Ctrl-C
+    Message message;
+  } cases[] = {
+      {{}, Message::InputPastEndOfFile},
+      {{"a,b"}, Message::InputPastEndOfFile},
+      {{"^C"}, Message::Break},
+      {{"a,b", "^C"}, Message::Break},
+  };
+  for (const auto& c : cases) {
+    testing::FakeConsole console(c.replies);
+    try {
+      ReadReply(console, "? ");
+      ADD_FAILURE() << c.replies.size();
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.message, c.message) << c.replies.size();
+    }
   }
 }
 

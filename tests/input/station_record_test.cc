@@ -36,17 +36,6 @@ std::string Filled(std::string start, std::size_t length, char fill = 'x') {
   return start;
 }
 
-TEST(AlignmentSpaces, PutsTheFirstFullStopInPositionSix) {
-  struct Case {
-    const char* item;
-    std::size_t spaces;
-  } cases[] = {
-      {"6000.0", 1}, {"15.5", 3},  {".5", 5}, {"15100.0", 0}, {"123456.0", 0},
-      {"9500", 0},   {"1.2.3", 4}, {"", 0},   {"12345", 0},   {"1234.", 1},
-  };
-  for (const auto& c : cases) EXPECT_EQ(AlignmentSpaces(c.item), c.spaces) << c.item;
-}
-
 TEST(AssembleStationRecord, LineOfAtLeast280IsOneRecord) {
   std::string line = Filled(" 9500.0 Station", 280);
   std::string longer = Filled("15100.0 Station", 300, 'y');
@@ -72,12 +61,11 @@ TEST(AssembleStationRecord, JoinsShortLinesWithOneSpace) {
 
 TEST(AssembleStationRecord, CommasBecomeTheJoiningSpace) {
   std::string tail = Filled("", 280);
-  EXPECT_EQ(AssembleAll(" 9500.0 A, B" + tail + "\r\n").records,
-            std::vector<std::string>{" 9500.0 A B" + tail});
-  EXPECT_EQ(AssembleAll(" 9500.0 A,B" + tail + "\r\n").records,
-            std::vector<std::string>{" 9500.0 A B" + tail});
-  EXPECT_EQ(AssembleAll(" 9500.0 A  ,  B" + tail + "\r\n").records,
-            std::vector<std::string>{" 9500.0 A B" + tail});
+  for (std::string line : {" 9500.0 A, B", " 9500.0 A,B", " 9500.0 A  ,  B", " 9500.0 A,\tB"}) {
+    EXPECT_EQ(AssembleAll(line + tail + "\r\n").records,
+              std::vector<std::string>{" 9500.0 A B" + tail})
+        << line;
+  }
 }
 
 TEST(AssembleStationRecord, NextRecordStartsWithTheRestOfTheLine) {
@@ -156,10 +144,11 @@ TEST(AssembleStationRecord, RecordPastTheTextLimitIsIllegal) {
 }
 
 TEST(AssembleStationRecord, FrequencyKey) {
-  for (auto [first, key] : {std::pair{"9500.0", " 9500.0"}, std::pair{"25670.0", "25670.0"}}) {
+  for (auto [first, key] : {std::pair{"9500.0", " 9500.0"}, std::pair{"25670.0", "25670.0"},
+                            std::pair{"6.0", "    6.0"}, std::pair{"9500", "9500 xx"}}) {
     auto result = AssembleAll(Filled(std::string(first) + " ", 285) + "\r\n");
     ASSERT_EQ(result.records.size(), 1u);
-    EXPECT_EQ(result.records[0].substr(0, FrequencyKeyLength), key);
+    EXPECT_EQ(result.records[0].substr(0, 7), key) << first;
   }
 }
 

@@ -12,7 +12,7 @@ std::string Flags(std::string_view graphic) {
 
 // A graphic of blank cells with `cell` at hour `hour`.
 std::string WithCell(std::size_t hour, std::string_view cell) {
-  std::string graphic(HourGraphicLength, '.');
+  std::string graphic(48, '.');
   graphic.replace(2 * hour, 2, cell);
   return graphic;
 }

@@ -2,33 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/load_file_rows.h"
 #include "support/memory_io.h"
 
 namespace ravo {
 namespace {
 
+using testing::Rejoin;
 using testing::SinkRecord;
 using testing::StringSink;
-
-// Joins the physical lines of a file's rows: a backslash at the end of a
-// line continues the row on the next line.
-std::vector<std::string> Rejoin(const std::string& file) {
-  std::vector<std::string> rows;
-  std::string row;
-  std::size_t start = 0;
-  while (start < file.size()) {
-    std::size_t end = file.find("\r\n", start);
-    std::string line = file.substr(start, end - start);
-    start = end + 2;
-    if (!line.empty() && line.back() == '\\') {
-      row += line.substr(0, line.size() - 1);
-    } else {
-      rows.push_back(row + line);
-      row.clear();
-    }
-  }
-  return rows;
-}
 
 TEST(LoadFileWriter, WritesFullBlocksAndTheRestAtClose) {
   SinkRecord record;
@@ -91,21 +73,20 @@ TEST(WriteHeaderRow, SevenLinesOfTheSixtyColumnNames) {
   EXPECT_EQ(expected.size(), 459u);
 }
 
-TEST(OpenLoadFile, RefusesTheStationListItself) {
+TEST(OpenLoadFile, RefusesAFileInUse) {
   testing::MemoryFiles files;
   files.Put("VUVORUZ.OUT", "old");
   files.Put("list", "");
   files.Link("./VUVORUZ.OUT", "VUVORUZ.OUT");
-  auto same = OpenForReading(files, "./VUVORUZ.OUT", 1);
+  const FileId in_use[] = {*files.IdOf("list"), *files.IdOf("./VUVORUZ.OUT")};
   try {
-    OpenLoadFile(files, same);
+    OpenLoadFile(files, in_use);
     FAIL();
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.message, Message::FileAlreadyOpen);
   }
   EXPECT_FALSE(files.created);
-  auto other = OpenForReading(files, "list", 1);
-  OpenLoadFile(files, other);
+  OpenLoadFile(files, std::span(in_use).first(1));
   EXPECT_EQ(files.created, "VUVORUZ.OUT");
 }
 

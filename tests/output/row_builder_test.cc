@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/load_file_rows.h"
 #include "support/memory_io.h"
 
 namespace ravo {
@@ -52,36 +53,19 @@ RecordBuilder FullRecord(std::size_t length = 300) {
   return b;
 }
 
+// The physical lines of a row, each of which must end in CR LF.
 std::vector<std::string> Lines(const std::string& file) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < file.size();) {
-    std::size_t end = file.find("\r\n", start);
-    EXPECT_NE(end, std::string::npos) << "the last line has no line end";
-    if (end == std::string::npos) break;
-    lines.push_back(file.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
+  EXPECT_TRUE(file.ends_with("\r\n")) << "the last line has no line end";
+  return testing::PhysicalLines(file);
 }
 
 // The values of a row, from its rejoined lines.
 std::vector<std::string> Values(const std::vector<std::string>& lines) {
-  std::string row;
-  for (const auto& line : lines) {
-    row += line.back() == '\\' ? line.substr(0, line.size() - 1) : line;
-  }
-  EXPECT_EQ(row.front(), '"');
-  EXPECT_EQ(row.back(), '"');
-  std::vector<std::string> values;
-  std::string_view inner(row);
-  inner = inner.substr(1, inner.size() - 2);
-  for (std::size_t start = 0;;) {
-    std::size_t end = inner.find("\",\"", start);
-    values.emplace_back(inner.substr(start, end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 3;
-  }
-  return values;
+  std::string file;
+  for (const auto& line : lines) file += line + "\r\n";
+  auto rows = testing::Rejoin(file);
+  EXPECT_EQ(rows.size(), 1u);
+  return rows.empty() ? std::vector<std::string>{} : testing::Values(rows[0]);
 }
 
 std::string Convert(const std::string& record, const std::string& presets = "") {
@@ -142,6 +126,30 @@ TEST(ConvertRecord, LineLengths) {
   EXPECT_EQ(Lengths(Lines(Convert(FullRecord().Set(1, " 8000.0").record))),
             (std::vector<std::size_t>{71, 72, 72, 72, 67, 72, 72, 9}));
   EXPECT_EQ(Lengths(Lines(Convert(FullRecord().Set(1, " 1800.0").record))).back(), 12u);
+}
+
+// PRESET and PAGE: one character each after a comma and in double quotes,
+// 8 characters in all, whatever the character; two spaces each, 10
+// characters, without a preset. A double quote stands as three in a row.
+TEST(ConvertRecord, PresetValuesInLineSix) {
+  struct Case {
+    const char* presets;
+    std::string expected;  // line 6 from the closing quote of PROGRAMME to HR 00
+  } cases[] = {
+      {"9500.0 P 7\r\n", "\",\"P\",\"7\",\""},
+      {"9500.0 \" \\\r\n", "\",\"\"\",\"\\\",\""},
+      {"\"9500.0 , ,\"\r\n", "\",\",\",\",\",\""},
+      {"6000.0 P 7\r\n", "\",\"  \",\"  \",\""},
+      {"", "\",\"  \",\"  \",\""},
+  };
+  for (const auto& c : cases) {
+    auto lines = Lines(Convert(FullRecord().record, c.presets));
+    ASSERT_EQ(lines.size(), 8u);
+    std::string_view line = lines[5];
+    line.remove_prefix(std::string_view("\"Stn_5\",\"P\",\"Programme twenty 20.").size());
+    EXPECT_TRUE(line.starts_with(c.expected)) << c.presets << ": " << lines[5];
+    EXPECT_EQ(lines[5].size(), 59 + c.expected.size()) << c.presets;  // 70 or 72
+  }
 }
 
 TEST(ConvertRecord, RecordOfExactly280) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-
 namespace ravo {
 namespace {
 
@@ -37,7 +35,8 @@ TEST(RedirectedReplyReader, LineEnds) {
 TEST(RedirectedReplyReader, TabsAndTheLengthLimit) {
   EXPECT_EQ(Lines({"a\tb\r"}).at(0), "a       b");
   EXPECT_EQ(Lines({"abcdefgh\t\r"}).at(0), "abcdefgh        ");
-  EXPECT_EQ(Lines({std::string(300, 'x') + "\r"}).at(0), std::string(MaxReplyLength, 'x'));
+  // 255 characters at most; the rest of the line is dropped.
+  EXPECT_EQ(Lines({std::string(300, 'x') + "\r"}).at(0), std::string(255, 'x'));
   EXPECT_EQ(Lines({std::string(250, 'x') + "\t\r"}).at(0), std::string(250, 'x') + "     ");
 }
 

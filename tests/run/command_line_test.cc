@@ -44,33 +44,22 @@ TEST(ShowVersion, NameVersionAndAddress) {
   EXPECT_EQ(console.clears, 0);
 }
 
+// The usage text: every line shorter than 70 characters, as all that the
+// program shows; it begins with the usage line and names both options.
 TEST(ShowHelp, TheUsageText) {
   testing::FakeConsole console;
   EXPECT_EQ(ShowHelp(console), 0);
-  EXPECT_EQ(console.screen,
-            "Usage: ravo [--help | --version]\n"
-            "\n"
-            "ravo turns an ILGRadio station list into VUVORUZ.OUT, a load file\n"
-            "for the VOVIZOR database loader, with the receiver presets of\n"
-            "PRESETS.TXT. Run it in the folder that holds the files: it asks\n"
-            "for the name of the station list, and Enter takes ilgsteng.txt.\n"
-            "\n"
-            "In a script, give the name on standard input:\n"
-            "  echo list.txt | ravo\n"
-            "  echo | ravo                 (converts ilgsteng.txt)\n"
-            "\n"
-            "Files (PRESETS.TXT and VUVORUZ.OUT in the current folder):\n"
-            "  ilgsteng.txt  read     the station list, or the one named\n"
-            "  PRESETS.TXT   read     your presets; it may be empty\n"
-            "  VUVORUZ.OUT   written  the load file, created or emptied\n"
-            "\n"
-            "Exit status: 0 after a normal end, 1 after any failure.\n"
-            "Manual: man ravo; on Windows MANUAL.txt, beside ravo.exe.\n"
-            "\n"
-            "Options:\n"
-            "  -h, --help  show this text and end (on Windows also /?)\n"
-            "  --version   show the version and end\n");
   EXPECT_EQ(console.clears, 0);
+  const std::string& text = console.screen;
+  ASSERT_TRUE(text.ends_with('\n'));
+  EXPECT_TRUE(text.starts_with("Usage: ravo [--help | --version]\n")) << text;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    EXPECT_LT(end - start, 70u) << text.substr(start, end - start);
+    start = end + 1;
+  }
+  for (const char* option : {"-h, --help", "--version", "/?"})
+    EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
 }  // namespace

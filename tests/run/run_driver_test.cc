@@ -155,7 +155,7 @@ TEST(RunConversion, WriteFailureAtEveryBlock) {
   Start(good);
   ASSERT_EQ(good.status, 0);
   const std::string& complete = good.files.sink.bytes;
-  std::size_t blocks = (complete.size() + BlockSize - 1) / BlockSize;
+  std::size_t blocks = (complete.size() + 511) / 512;  // blocks of 512 bytes
   ASSERT_GT(blocks, 5u);
   for (std::size_t n = 1; n <= blocks; ++n) {
     Session run{0, FakeConsole({""}), {}};
@@ -167,7 +167,7 @@ TEST(RunConversion, WriteFailureAtEveryBlock) {
     EXPECT_EQ(run.console.screen,
               Banner + Ask + "\n\nDisk full in module RAVO     at address 3010:01C4\n")
         << n;
-    EXPECT_EQ(run.files.sink.bytes, complete.substr(0, (n - 1) * BlockSize)) << n;
+    EXPECT_EQ(run.files.sink.bytes, complete.substr(0, (n - 1) * 512)) << n;
     EXPECT_TRUE(run.files.sink.closed) << n;
   }
 }
@@ -189,7 +189,7 @@ class StarvedFiles final : public Files {
     };
     return std::make_unique<Starved>();
   }
-  bool IsSameFile(const std::string&, const ByteSource&) override { return false; }
+  std::optional<FileId> IdOf(const std::string&) override { return std::nullopt; }
   std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
     return files.CreateForWriting(name);
   }

@@ -99,10 +99,11 @@ class MemoryFiles final : public Files {
     opened.push_back(name);
     auto it = files_.find(Resolve(name));
     if (it == files_.end()) Fail(Message::FileNotFound, ForFile(site::OpenInput, file_number));
-    return std::make_unique<StringSource>(it->second, BlockSize, IdOf(Resolve(name)));
+    return std::make_unique<StringSource>(it->second, BlockSize, IdOfFile(Resolve(name)));
   }
-  bool IsSameFile(const std::string& name, const ByteSource& open) override {
-    return files_.count(Resolve(name)) && open.Id() == IdOf(Resolve(name));
+  std::optional<FileId> IdOf(const std::string& name) override {
+    if (!files_.count(Resolve(name))) return std::nullopt;
+    return IdOfFile(Resolve(name));
   }
   std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
     opened.push_back(name);
@@ -120,7 +121,7 @@ class MemoryFiles final : public Files {
     auto it = links_.find(name);
     return it == links_.end() ? name : it->second;
   }
-  FileId IdOf(const std::string& name) const {
+  FileId IdOfFile(const std::string& name) const {
     return {1, static_cast<std::uint64_t>(std::distance(files_.begin(), files_.find(name)))};
   }
   std::map<std::string, std::string> files_;

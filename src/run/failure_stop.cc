@@ -1,4 +1,4 @@
-#include "platform/failure_stop.h"
+#include "run/failure_stop.h"
 
 namespace ravo {
 

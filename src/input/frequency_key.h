@@ -1,0 +1,44 @@
+// The frequency key of a station record: its first seven characters, the
+// frequency right-aligned so that its decimal point stands in position 6,
+// as in " 9500.0" or "15100.0". Presets and meter bands are found by it.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace ravo {
+
+inline constexpr std::size_t FrequencyKeyLength = 7;
+inline constexpr std::size_t FrequencyPointPosition = 6;
+
+// A key as a number that orders as its text does, byte by byte as
+// unsigned: two keys compare exactly as their texts.
+class FrequencyKey {
+ public:
+  // The key of the first FrequencyKeyLength characters of `text`, which
+  // has at least that many.
+  constexpr explicit FrequencyKey(std::string_view text) {
+    for (std::size_t i = 0; i < FrequencyKeyLength; ++i)
+      value_ = value_ << 8 | static_cast<unsigned char>(text[i]);
+  }
+
+  friend constexpr auto operator<=>(const FrequencyKey&, const FrequencyKey&) = default;
+  // The number: the key's bytes from the first, most significant, on.
+  constexpr std::uint64_t value() const { return value_; }
+
+ private:
+  std::uint64_t value_ = 0;
+};
+
+// The spaces to put in front of a record's first item so that its first
+// full stop within the first FrequencyPointPosition - 1 characters stands
+// at FrequencyPointPosition; 0 when there is none there.
+constexpr std::size_t AlignmentSpaces(std::string_view first_item) {
+  for (std::size_t i = 0; i < first_item.size() && i + 1 < FrequencyPointPosition; ++i)
+    if (first_item[i] == '.') return FrequencyPointPosition - 1 - i;
+  return 0;
+}
+
+}  // namespace ravo

@@ -1,0 +1,7 @@
+#include "platform/command_conventions.h"
+
+namespace ravo {
+
+const bool SlashOptions = true;
+
+}  // namespace ravo
