@@ -5,10 +5,13 @@ Each entry is one line of 297 columns (some end earlier, at the programme
 column), CR LF line ends, frequencies spread over the short-wave bands and
 a few outside them. The same seed gives the same bytes.
 
-usage: make_station_list.py [--seed N] (--entries N | --megabytes N) OUT [PRESETS]
+usage: make_station_list.py [--seed N] [--accented] (--entries N | --megabytes N) OUT [PRESETS]
 
 With PRESETS, also writes a preset file of 200 entries for frequencies of
-the list, with comments between them.
+the list, with comments between them. With --accented, every station name,
+language, transmitter site and region has accented letters (in Latin-1,
+as the list is written; iconv -f latin1 -t utf-8 gives the same list in
+UTF-8).
 """
 import argparse
 import random
@@ -30,6 +33,14 @@ REGIONS = ["Northern Europe", "West Africa", "South America", "Central Asia",
            "Pacific", "Middle East"]
 PROGRAMMES = ["News", "World Today", "Music Hour", "DX Corner", "Mailbag",
               "Culture Magazine", "Sports Round-up", "Morning Show"]
+ACCENTED = {
+    "stations": ["R\u00e1dio Aurora", "Voix de la C\u00f4te", "Radio \u00d1and\u00fa",
+                 "H\u00f6rfunk S\u00fcd", "R\u00e1dio Timb\u00f3", "\u00c9missions V\u00e9rit\u00e9",
+                 "R. Monta\u00f1a Azul"],
+    "languages": ["Portugu\u00eas", "Fran\u00e7ais", "Espa\u00f1ol", "Catal\u00e0", "Guaran\u00ed"],
+    "sites": ["S\u00e3o Bento", "\u00d8stfold", "\u00c5land", "M\u00e1laga", "K\u00f8ge"],
+    "regions": ["Pen\u00ednsula Ib\u00e9rica", "Am\u00e9rica do Sul", "Sc\u00e1ndinavia"],
+}
 # (low, high) in kHz of the bands, and a few frequencies outside them.
 BANDS = [(3900, 4000), (4750, 5060), (5950, 6200), (7200, 7450), (9400, 9900),
          (11600, 12100), (13570, 13870), (15100, 15800), (17480, 17900),
@@ -52,7 +63,7 @@ def graphic(rng, start, end):
     return "".join(cells)
 
 
-def entry(rng):
+def entry(rng, accented=False):
     if rng.random() < 0.06:
         khz = rng.choice(OUTSIDE)
     else:
@@ -63,14 +74,14 @@ def entry(rng):
     end = (start + length) % 24
     line = (
         field(f"{khz:.1f}".rjust(7), 7)
-        + field(rng.choice(STATIONS), 22)
+        + field(rng.choice(ACCENTED["stations"] if accented else STATIONS), 22)
         + field(f"{start:02d}00-{end:02d}00", 9)
         + field(rng.choice(["1234567", "1234567", "12345..", "......7", ".2.4.6."]), 7)
-        + field(rng.choice(LANGUAGES), 17)
+        + field(rng.choice(ACCENTED["languages"] if accented else LANGUAGES), 17)
         + " "
         + graphic(rng, start, end)
         + field(rng.choice(TARGETS), 8)
-        + field(rng.choice(SITES), 25)
+        + field(rng.choice(ACCENTED["sites"] if accented else SITES), 25)
         + field(str(rng.choice([50, 100, 150, 250, 300, 500])), 7)
         + field(str(rng.randrange(0, 360)), 3)
         + field(rng.choice(["", "", "irr", "alt freq", "DRM test", "via relay"]), 15)
@@ -82,7 +93,7 @@ def entry(rng):
         + field(rng.choice(COUNTRIES), 18)
         + field(f"{rng.randrange(0, 180):03d}E{rng.randrange(60):02d}", 6)
         + field(f"{rng.randrange(0, 90):02d}N{rng.randrange(60):02d}", 5)
-        + field(rng.choice(REGIONS), 20)
+        + field(rng.choice(ACCENTED["regions"] if accented else REGIONS), 20)
         + rng.choice(["1", "2", " "])
         + field(rng.choice(PROGRAMMES), 20)
     )
@@ -94,6 +105,7 @@ def entry(rng):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--accented", action="store_true")
     size = parser.add_mutually_exclusive_group(required=True)
     size.add_argument("--entries", type=int)
     size.add_argument("--megabytes", type=float)
@@ -109,12 +121,12 @@ def main():
         while (args.entries is not None and count < args.entries) or (
             limit is not None and written < limit
         ):
-            line = entry(rng).encode("latin-1") + b"\r\n"
+            line = entry(rng, args.accented).encode("latin-1") + b"\r\n"
             out.write(line)
             written += len(line)
             count += 1
             if len(keys) < 5000:
-                keys.append(line[:7].decode("latin-1"))
+                keys.append(line[:7].decode("ascii"))
     if args.presets:
         with open(args.presets, "wb") as presets:
             presets.write(b"; Receiver memory presets: frequency - preset - page\r\n")

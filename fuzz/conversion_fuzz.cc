@@ -1,9 +1,10 @@
 // A whole conversion of a station list and a preset file from memory: every
-// record is at least 280 characters and holds no double quote or
-// backslash; every row has 8 physical lines that rejoin to 60 quoted values
-// when the presets hold neither; the run ends with status 0 or 1, after the
-// header row when it gets that far; and the same input gives the same
-// output.
+// record is at least 280 positions long by its own measure and holds no
+// double quote or backslash; every row has 8 physical lines that rejoin to
+// 60 quoted values when the presets hold neither; the run ends with status
+// 0 or 1, after the header row when it gets that far; the same input gives
+// the same output; and the list in UTF-8 converts as the list read as
+// Latin-1 does, where that has a twin (see HasTwin).
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -11,10 +12,12 @@
 
 #include "input/station_record.h"
 #include "input/text.h"
+#include "input/text_measure.h"
 #include "output/row_builder.h"
 #include "run/run_driver.h"
 #include "support/load_file_rows.h"
 #include "support/memory_io.h"
+#include "support/utf8.h"
 
 using namespace ravo;
 
@@ -47,8 +50,13 @@ void CheckRows(const Input& input) {
   try {
     while (!list.AtEnd()) {
       AssembleStationRecord(list, record);
-      if (record.size() < MinRecordLength || record.size() > MaxTextLength) std::abort();
-      if (record.find_first_of("\"\\") != std::string::npos) std::abort();
+      // A record is measured by itself, and is long enough by its measure.
+      const std::string& text = record.text;
+      if (MeasureOf(text) != record.measure) std::abort();
+      std::size_t length =
+          record.measure == Measure::Characters ? *Utf8Characters(text) : text.size();
+      if (length < MinRecordLength || text.size() > MaxTextLength) std::abort();
+      if (text.find_first_of("\"\\") != std::string::npos) std::abort();
       testing::SinkRecord sink;
       LoadFileWriter writer(std::make_unique<testing::StringSink>(sink));
       ConvertRecord(record, presets, writer);
@@ -56,7 +64,7 @@ void CheckRows(const Input& input) {
       // A value that holds a line end, from a quoted item, is written as it
       // is, and so is a preset code that is a delimiter: such rows are not
       // read back.
-      if (!plain_presets || record.find_first_of("\r\n") != std::string::npos) continue;
+      if (!plain_presets || text.find_first_of("\r\n") != std::string::npos) continue;
       // 8 physical lines, all ending in CR LF, that rejoin to one row.
       auto lines = testing::PhysicalLines(sink.bytes);
       auto rows = testing::Rejoin(sink.bytes);
@@ -93,6 +101,26 @@ Result Run(const Input& input) {
   return {status, console.screen, files.sink.bytes};
 }
 
+bool HasByteAbove127(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) > 127) return true;
+  return false;
+}
+
+// Whether the input read as Latin-1 has a twin in UTF-8 that converts
+// alike: no item of the list that holds a byte above 127 is well-formed
+// UTF-8 by accident, the presets hold no such byte, and neither file
+// begins with the bytes of a UTF-8 byte-order mark. The twin stays within
+// the text limit, the fuzzer's inputs being short.
+bool HasTwin(const Input& input) {
+  if (input.list.starts_with("\xEF\xBB\xBF") || input.presets.starts_with("\xEF\xBB\xBF") ||
+      HasByteAbove127(input.presets) || 2 * input.list.size() > MaxTextLength)
+    return false;
+  for (const auto& item : testing::ReadAll(input.list, BlockSize).items)
+    if (HasByteAbove127(item) && Utf8Characters(item)) return false;
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -106,5 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (second.status != first.status || second.screen != first.screen ||
       second.load_file != first.load_file)
     std::abort();
+  if (HasTwin(input)) {
+    Result twin = Run({testing::Latin1ToUtf8(input.presets), testing::Latin1ToUtf8(input.list)});
+    if (twin.status != first.status || twin.screen != first.screen ||
+        twin.load_file != testing::Latin1ToUtf8(first.load_file))
+      std::abort();
+  }
   return 0;
 }

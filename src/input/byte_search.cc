@@ -14,6 +14,11 @@ const char* FindFirstOfByByte(const char* from, const char* to, const ByteSet& s
   return from;
 }
 
+const char* FindFirstAbove127ByByte(const char* from, const char* to) {
+  while (from < to && static_cast<unsigned char>(*from) <= 127) ++from;
+  return from;
+}
+
 #if defined(__SSE2__)
 
 namespace {
@@ -68,10 +73,34 @@ const char* FindFirstOf(const char* from, const char* to, const ByteSet& set) {
   }
 }
 
+// A byte's top bit is its bit of the mask; the rounds and the last bytes
+// go as for a set.
+const char* FindFirstAbove127(const char* from, const char* to) {
+  if (to - from < 16) return FindFirstAbove127ByByte(from, to);
+  auto high = [](const char* at) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))));
+  };
+  for (; to - from >= 32; from += 32) {
+    if (unsigned mask = high(from) | high(from + 16) << 16) return from + std::countr_zero(mask);
+  }
+  if (to - from >= 16) {
+    if (unsigned mask = high(from)) return from + std::countr_zero(mask);
+    from += 16;
+  }
+  if (from == to) return to;
+  unsigned mask = high(to - 16);
+  return mask ? to - 16 + std::countr_zero(mask) : to;
+}
+
 #else
 
 const char* FindFirstOf(const char* from, const char* to, const ByteSet& set) {
   return FindFirstOfByByte(from, to, set);
+}
+
+const char* FindFirstAbove127(const char* from, const char* to) {
+  return FindFirstAbove127ByByte(from, to);
 }
 
 #endif

@@ -1,6 +1,7 @@
 // Finding the first of a few bytes in a run of bytes: the item reader's
-// search for the bytes that end a run of an item, and the station record's
-// for the load file's delimiters. Where the processor has SSE2 (every
+// search for the bytes that end a run of an item, the station record's for
+// the load file's delimiters, and the search for the bytes above 127 that
+// only a record in another character set than ASCII holds. Where the processor has SSE2 (every
 // x86-64 processor) the search looks at 16 bytes at a time; elsewhere it
 // goes byte by byte. The form is chosen when the program is built.
 #pragma once
@@ -41,5 +42,9 @@ const char* FindFirstOf(const char* from, const char* to, const ByteSet& set);
 
 // The same, byte by byte: the form that FindFirstOf must agree with.
 const char* FindFirstOfByByte(const char* from, const char* to, const ByteSet& set);
+
+// The first byte in [from, to) above 127; `to` when there is none.
+const char* FindFirstAbove127(const char* from, const char* to);
+const char* FindFirstAbove127ByByte(const char* from, const char* to);
 
 }  // namespace ravo

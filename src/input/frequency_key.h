@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "input/text_measure.h"
+
 namespace ravo {
 
 inline constexpr std::size_t FrequencyKeyLength = 7;
@@ -33,11 +35,24 @@ class FrequencyKey {
 };
 
 // The spaces to put in front of a record's first item so that its first
-// full stop within the first FrequencyPointPosition - 1 characters stands
-// at FrequencyPointPosition; 0 when there is none there.
-constexpr std::size_t AlignmentSpaces(std::string_view first_item) {
-  for (std::size_t i = 0; i < first_item.size() && i + 1 < FrequencyPointPosition; ++i)
-    if (first_item[i] == '.') return FrequencyPointPosition - 1 - i;
+// full stop within the first FrequencyPointPosition - 1 positions stands
+// at FrequencyPointPosition; 0 when there is none there. The positions are
+// those of `measure`, the measure of the item by itself.
+constexpr std::size_t AlignmentSpaces(std::string_view first_item, Measure measure) {
+  if (measure == Measure::Bytes) {
+    for (std::size_t i = 0; i < first_item.size() && i + 1 < FrequencyPointPosition; ++i)
+      if (first_item[i] == '.') return FrequencyPointPosition - 1 - i;
+    return 0;
+  }
+  std::size_t at = 0;  // the byte where the position begins
+  for (std::size_t position = 1; position < FrequencyPointPosition && at < first_item.size();
+       ++position) {
+    if (first_item[at] == '.') return FrequencyPointPosition - position;
+    ++at;
+    // The bytes that continue a character belong to its position.
+    while (at < first_item.size() && (static_cast<unsigned char>(first_item[at]) & 0xC0) == 0x80)
+      ++at;
+  }
   return 0;
 }
 

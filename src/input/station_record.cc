@@ -21,20 +21,30 @@ void ReplaceDelimiters(std::string& text) {
 }  // namespace
 
 void AssembleStationRecord(ItemReader& list, StationRecord& record) {
-  list.ReadItem(record);
-  record.insert(0, AlignmentSpaces(record), ' ');
+  std::string& text = record.text;
+  list.ReadItem(text);
+  GrowingMeasure measure;
+  measure.Add(text);
+  // The first item's own measure places its frequency; the spaces put in
+  // front of it count as well.
+  std::size_t spaces = AlignmentSpaces(text, measure.measure());
+  text.insert(0, spaces, ' ');
+  measure.AddSpaces(spaces);
   // The record is never longer than the text limit; the first item is not
   // longer either, but alignment may push it over.
-  if (record.size() > MaxTextLength) Fail(Message::IllegalFunctionCall, site::RecordTooLong);
+  if (text.size() > MaxTextLength) Fail(Message::IllegalFunctionCall, site::RecordTooLong);
   std::string item;
-  while (record.size() < MinRecordLength) {
+  while (measure.Length() < MinRecordLength) {
     list.ReadItem(item);
-    if (record.size() + 1 + item.size() > MaxTextLength)
+    if (text.size() + 1 + item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, site::RecordTooLong);
-    record += ' ';
-    record += item;
+    text += ' ';
+    text += item;
+    measure.AddSpaces(1);
+    measure.Add(item);
   }
-  ReplaceDelimiters(record);
+  ReplaceDelimiters(text);
+  record.measure = measure.measure();
 }
 
 }  // namespace ravo

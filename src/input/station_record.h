@@ -5,22 +5,30 @@
 #include <string>
 
 #include "input/item_reader.h"
+#include "input/text_measure.h"
 
 namespace ravo {
 
 // A record is complete as soon as it is this long.
 inline constexpr std::size_t MinRecordLength = 280;
 
-// One assembled record: at least MinRecordLength characters, no double
-// quote and no backslash. Its first characters are its frequency key.
-using StationRecord = std::string;
+// One assembled record: at least MinRecordLength positions long, no double
+// quote and no backslash. Its first positions are its frequency key.
+struct StationRecord {
+  std::string text;
+  // How its positions are counted: bytes, or the characters of a record
+  // in UTF-8.
+  Measure measure = Measure::Bytes;
+};
 
 // Reads the next record into `record`: the first item with its frequency
 // aligned on the decimal point, then further items, each after one space,
 // until the record is MinRecordLength long; then every double quote becomes
-// an apostrophe and every backslash a hyphen. The caller has made sure the
-// list is not at its end. Fails when the list ends first ("Input past end of
-// file") or the record grows past MaxTextLength ("Illegal function call").
+// an apostrophe and every backslash a hyphen. Each length is taken by the
+// measure of the text it is the length of. The caller has made sure the
+// list is not at its end. Fails when the list ends first ("Input past end
+// of file") or the record grows past MaxTextLength bytes ("Illegal function
+// call").
 void AssembleStationRecord(ItemReader& list, StationRecord& record);
 
 }  // namespace ravo

@@ -23,7 +23,7 @@ class LoadFileWriter {
   void WriteLine(std::string_view text);
 
   // The most bytes of lines that may be built in place at once.
-  static constexpr std::size_t MaxLineRoom = 1024;
+  static constexpr std::size_t MaxLineRoom = 2048;
 
   // Room for `size` bytes (at most MaxLineRoom) after those buffered, in
   // which whole physical lines, each with its CR LF, are built in place, so

@@ -1,10 +1,13 @@
 #include "output/row_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
 
 #include "input/frequency_key.h"
+#include "input/text.h"
+#include "input/text_measure.h"
 #include "output/hour_flags.h"
 #include "output/meter_band.h"
 
@@ -48,81 +51,34 @@ constexpr Piece RowEnd = T("0\"\r\n");  // QSL, always "0", and the end of the r
 
 // The row, line by line. STATUS stands between REMARKS and MOD although it
 // is the record's last column; a record that does not reach it has none.
+// clang-format off
 constexpr Piece Row[] = {
-    T("\""),    C(Freq),
-    Next,       C(Station),
-    Next,       C(Utc),
-    Next,       C(Days),
-    Next,       C(Head(Language, 12)),
-    Break,      C(Tail(Language, 5)),
-    Next,       C(Graphic),
-    Next,       C(Target),
-    Next,       C(Head(Location, 1)),
-    Break,      C(Tail(Location, 19)),
-    Next,       C(Power),
-    Next,       C(Azi),
-    Next,       C(Remarks),
-    Next,       StatusCut,
-    Next,       C(Mod),
-    Next,       C(Na),
-    Next,       C(Ca),
-    Break,      Next,
-    C(Sa),      Next,
-    C(Eu),      Next,
-    C(Af),      Next,
-    C(Me),      Next,
-    C(As),      Next,
-    C(Au),      Next,
-    C(Pa),      Next,
-    C(Ciraf),   Next,
-    Break,      C(Adm),
-    Next,       C(Country),
-    Next,       C(Longi),
-    Next,       C(Lati),
-    Next,       C(Region),
-    T("\","),   Break,
-    T("\""),    C(Stn),
-    Next,       C(P),
-    Next,       C(Programme),
-    T("\",\""), PresetCode,
-    Next,       PageCode,
-    T("\",\""), Hr(0),
-    Next,       Hr(1),
-    Next,       Hr(2),
-    Next,       Hr(3),
-    Next,       Hr(4),
-    Next,       Hr(5),
-    Next,       Hr(6),
-    Break,      Next,
-    Hr(7),      Next,
-    Hr(8),      Next,
-    Hr(9),      Next,
-    Hr(10),     Next,
-    Hr(11),     Next,
-    Hr(12),     Next,
-    Hr(13),     Next,
-    Hr(14),     Next,
-    Hr(15),     Next,
-    Hr(16),     Next,
-    Hr(17),     Next,
-    Hr(18),     Next,
-    Hr(19),     Next,
-    Hr(20),     Next,
-    Hr(21),     Next,
-    Hr(22),     Next,
-    Hr(23),     Next,
-    Break,      Hr(24),
-    Next,       Band,
-    Next,       RowEnd,
+    T("\""), C(Freq), Next, C(Station), Next, C(Utc), Next, C(Days), Next,
+        C(Head(Language, 12)), Break,
+    C(Tail(Language, 5)), Next, C(Graphic), Next, C(Target), Next, C(Head(Location, 1)), Break,
+    C(Tail(Location, 19)), Next, C(Power), Next, C(Azi), Next, C(Remarks), Next, StatusCut, Next,
+        C(Mod), Next, C(Na), Next, C(Ca), Break,
+    Next, C(Sa), Next, C(Eu), Next, C(Af), Next, C(Me), Next, C(As), Next, C(Au), Next, C(Pa),
+        Next, C(Ciraf), Next, Break,
+    C(Adm), Next, C(Country), Next, C(Longi), Next, C(Lati), Next, C(Region), T("\","), Break,
+    T("\""), C(Stn), Next, C(P), Next, C(Programme), T("\",\""), PresetCode, Next, PageCode,
+        T("\",\""), Hr(0), Next, Hr(1), Next, Hr(2), Next, Hr(3), Next, Hr(4), Next, Hr(5), Next,
+        Hr(6), Break,
+    Next, Hr(7), Next, Hr(8), Next, Hr(9), Next, Hr(10), Next, Hr(11), Next, Hr(12), Next,
+        Hr(13), Next, Hr(14), Next, Hr(15), Next, Hr(16), Next, Hr(17), Next, Hr(18), Next,
+        Hr(19), Next, Hr(20), Next, Hr(21), Next, Hr(22), Next, Hr(23), Next, Break,
+    Hr(24), Next, Band, Next, RowEnd,
 };
+// clang-format on
 
-// The most bytes a piece takes: PRESET and PAGE are two spaces when the
-// table has no entry, the longest band label has three characters.
-constexpr std::size_t LongestOf(const Piece& piece) {
+// The most bytes a piece takes, its columns taking `bytes_per_column`
+// each: PRESET and PAGE are two spaces when the table has no entry, the
+// longest band label has three characters.
+constexpr std::size_t LongestOf(const Piece& piece, std::size_t bytes_per_column = 1) {
   switch (piece.kind) {
     case Piece::Text: return piece.text.size();
-    case Piece::Cut: return piece.column.width;
-    case Piece::StatusValue: return Status.width;
+    case Piece::Cut: return piece.column.width * bytes_per_column;
+    case Piece::StatusValue: return Status.width * bytes_per_column;
     case Piece::PresetValue:
     case Piece::PageValue: return 2;
     case Piece::HourFlag: return 1;
@@ -145,19 +101,55 @@ constexpr std::array<std::size_t, 8> LongestLines() {
 static_assert(LongestLines() == std::array<std::size_t, 8>{71, 72, 72, 72, 67, 72, 72, 12},
               "the lines of a row have the lengths of the load file's layout");
 
-constexpr std::size_t MaxRowBytes = [] {
+// The longest row: its columns one byte each in a record measured in
+// bytes, up to four in one measured in the characters of UTF-8.
+constexpr std::size_t MaxRowBytes(std::size_t bytes_per_column) {
   std::size_t size = 0;
-  for (const Piece& piece : Row) size += LongestOf(piece);
+  for (const Piece& piece : Row) size += LongestOf(piece, bytes_per_column);
   return size;
-}();
+}
+static_assert(MaxRowBytes(4) <= LoadFileWriter::MaxLineRoom);
 
-// What a row's pieces are filled from.
+// What a row's pieces that are not cut from columns are filled from.
 struct RowValues {
-  const char* columns;  // the record, at least Status.first characters
   bool has_status;
   PresetValues presets;
   HourFlags flags;
   std::string_view band;
+};
+
+// The columns of a record measured in bytes: each at its fixed place in
+// `text`, which has at least Status.first bytes, so that each is copied
+// with a size known when the program is built.
+struct ByteColumns {
+  static constexpr std::size_t BytesPerColumn = 1;
+  template <Column C>
+  char* Put(char* at) const {
+    std::memcpy(at, text + C.first - 1, C.width);
+    return at + C.width;
+  }
+  const char* text;
+};
+
+// The columns of a record measured in characters: `starts` holds the byte
+// where each of the first Status.first characters of `text` begins, and
+// where the last of them ends.
+struct CharacterColumns {
+  static constexpr std::size_t BytesPerColumn = 4;
+  template <Column C>
+  char* Put(char* at) const {
+    std::size_t from = starts[C.first - 1], to = starts[C.first - 1 + C.width];
+    // Short values byte by byte, the others with a call.
+    if constexpr (C.width <= 4) {
+      for (std::size_t i = from; i < to; ++i) *at++ = text[i];
+      return at;
+    } else {
+      std::memcpy(at, text + from, to - from);
+      return at + (to - from);
+    }
+  }
+  const char* text;
+  std::array<std::uint16_t, Status.first + 1> starts;
 };
 
 // Puts a short value, a code or a band label, byte by byte.
@@ -167,20 +159,18 @@ char* PutShort(char* at, std::string_view text) {
 }
 
 // Puts the Ith piece of the row at `at` and returns where the next goes.
-// The piece is known when the program is built, so that each copy has a
-// fixed size.
-template <std::size_t I>
-char* PutPiece(char* at, const RowValues& values) {
+// The piece is known when the program is built, so that each copy of a
+// text has a fixed size.
+template <std::size_t I, class Columns>
+char* PutPiece(char* at, const RowValues& values, const Columns& columns) {
   constexpr Piece piece = Row[I];
   if constexpr (piece.kind == Piece::Text) {
     std::memcpy(at, piece.text.data(), piece.text.size());
     return at + piece.text.size();
   } else if constexpr (piece.kind == Piece::Cut) {
-    std::memcpy(at, values.columns + piece.column.first - 1, piece.column.width);
-    return at + piece.column.width;
+    return columns.template Put<piece.column>(at);
   } else if constexpr (piece.kind == Piece::StatusValue) {
-    *at = values.columns[Status.first - 1];
-    return at + values.has_status;
+    return values.has_status ? columns.template Put<Status>(at) : at;
   } else if constexpr (piece.kind == Piece::PresetValue) {
     return PutShort(at, values.presets.preset);
   } else if constexpr (piece.kind == Piece::PageValue) {
@@ -193,40 +183,90 @@ char* PutPiece(char* at, const RowValues& values) {
   }
 }
 
-template <std::size_t... I>
-char* PutRow(char* at, const RowValues& values, std::index_sequence<I...>) {
-  ((at = PutPiece<I>(at, values)), ...);
-  return at;
+template <class Columns, std::size_t... I>
+void PutRow(const RowValues& values, const Columns& columns, LoadFileWriter& writer,
+            std::index_sequence<I...>) {
+  char* row = writer.LineRoom(MaxRowBytes(Columns::BytesPerColumn));
+  char* at = row;
+  ((at = PutPiece<I>(at, values, columns)), ...);
+  writer.CommitLines(at - row);
+}
+
+void PutRow(const RowValues& values, const auto& columns, LoadFileWriter& writer) {
+  PutRow(values, columns, writer, std::make_index_sequence<std::size(Row)>());
+}
+
+// The row of a record measured in bytes.
+void ConvertByteRecord(std::string_view record, const PresetTable& presets,
+                       LoadFileWriter& writer) {
+  // A record that ends before STATUS, the last column, is read from a copy
+  // filled up with spaces, which completes PROGRAMME to its width; STATUS
+  // is written only when the record reaches it. (A record is never shorter
+  // than MinRecordLength; one that was would have spaces for its missing
+  // columns.)
+  ByteColumns columns{record.data()};
+  std::array<char, Status.first> padded;
+  bool has_status = record.size() >= Status.first;
+  if (!has_status) {
+    padded.fill(' ');
+    std::memcpy(padded.data(), record.data(), record.size());
+    columns.text = padded.data();
+  }
+  FrequencyKey key(std::string_view(columns.text, Freq.width));
+  RowValues values{
+      .has_status = has_status,
+      .presets = presets.LookupPreset(key),
+      .flags = DeriveHourFlags(std::string_view(columns.text + Graphic.first - 1, Graphic.width)),
+      .band = ClassifyMeterBand(key),
+  };
+  PutRow(values, columns, writer);
+}
+
+// The row of a record measured in characters: the same, every column
+// counted in characters. A frequency key with a character of more than one
+// byte is longer than the keys of PRESETS.TXT and equals none of them; its
+// first bytes order it among the bands as its whole text does, since the
+// bytes of such a character lie above those of every bound.
+void ConvertCharacterRecord(std::string_view record, const PresetTable& presets,
+                            LoadFileWriter& writer) {
+  static_assert(MaxTextLength < 1 << 16);
+  CharacterColumns columns;
+  columns.text = record.data();
+  CharacterStarts(record, columns.starts);
+  // A record that ends before STATUS is read from a copy filled up with
+  // spaces, as one measured in bytes is. It has at most 4 bytes for each of
+  // its characters.
+  bool has_status = columns.starts[Status.first - 1] < record.size();
+  std::array<char, 4 * Status.first> padded;
+  if (!has_status) {
+    std::memcpy(padded.data(), record.data(), record.size());
+    std::memset(padded.data() + record.size(), ' ', columns.starts.back() - record.size());
+    columns.text = padded.data();
+  }
+  // A character of the graphic is a mark or a blank by its first byte.
+  std::array<char, Graphic.width> graphic;
+  for (std::size_t i = 0; i < Graphic.width; ++i)
+    graphic[i] = columns.text[columns.starts[Graphic.first - 1 + i]];
+  FrequencyKey key(std::string_view(columns.text, columns.starts[Freq.width]));
+  bool key_of_bytes = columns.starts[Freq.width] == Freq.width;
+  RowValues values{
+      .has_status = has_status,
+      .presets = key_of_bytes ? presets.LookupPreset(key) : PresetValues{"  ", "  "},
+      .flags = DeriveHourFlags(std::string_view(graphic.data(), graphic.size())),
+      .band = ClassifyMeterBand(key),
+  };
+  PutRow(values, columns, writer);
 }
 
 }  // namespace
 
 void ConvertRecord(const StationRecord& record, const PresetTable& presets,
                    LoadFileWriter& writer) {
-  // A record that ends before STATUS, the last column, is read from a copy
-  // filled up with spaces, which completes PROGRAMME to its width; STATUS
-  // is written only when the record reaches it. (A record is never shorter
-  // than MinRecordLength; one that was would have spaces for its missing
-  // columns.)
-  const char* columns = record.data();
-  std::array<char, Status.first> padded;
-  bool has_status = record.size() >= Status.first;
-  if (!has_status) {
-    padded.fill(' ');
-    std::memcpy(padded.data(), record.data(), record.size());
-    columns = padded.data();
+  if (record.measure == Measure::Characters) {
+    ConvertCharacterRecord(record.text, presets, writer);
+  } else {
+    ConvertByteRecord(record.text, presets, writer);
   }
-  FrequencyKey key(std::string_view(columns, Freq.width));
-  RowValues values{
-      .columns = columns,
-      .has_status = has_status,
-      .presets = presets.LookupPreset(key),
-      .flags = DeriveHourFlags(std::string_view(columns + Graphic.first - 1, Graphic.width)),
-      .band = ClassifyMeterBand(key),
-  };
-  char* row = writer.LineRoom(MaxRowBytes);
-  char* end = PutRow(row, values, std::make_index_sequence<std::size(Row)>());
-  writer.CommitLines(end - row);
 }
 
 }  // namespace ravo

@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 
 #include "support/process.h"
+#include "support/utf8.h"
 
 namespace ravo::testing {
 namespace {
@@ -48,27 +49,32 @@ std::string Resave(const std::string& crlf_text, const Saved& saved) {
   return text;
 }
 
+// Also for the files in UTF-8, whose load file is the one of the Latin-1
+// sample in UTF-8.
 TEST(Program, FilesWithOtherLineEndsAndAByteOrderMark) {
   const Saved styles[] = {
       {"CRLF", false}, {"LF", false}, {"LFCR", false}, {"CR", false}, {"CRLF LF CR LFCR", false},
       {"CRLF", true},  {"LF", true},  {"LFCR", true},  {"CR", true},  {"LF CRLF LFCR CR", true},
   };
-  const std::string list = ReadFile(Examples + "/ilgsteng.txt");
-  const std::string presets = ReadFile(Examples + "/PRESETS.TXT");
-  const std::string expected = ReadFile(Fixtures + "/sample.out");
-  for (const auto& list_style : styles) {
-    for (const auto& preset_style : styles) {
-      TempFolder folder;
-      folder.Put("ilgsteng.txt", Resave(list, list_style));
-      folder.Put("PRESETS.TXT", Resave(presets, preset_style));
-      auto outcome = RunProgram(folder.path(), "\r\n");
-      std::string saved = std::string("list ") + list_style.line_ends +
-                          (list_style.byte_order_mark ? " with mark" : "") + ", presets " +
-                          preset_style.line_ends +
-                          (preset_style.byte_order_mark ? " with mark" : "");
-      EXPECT_EQ(outcome.output, Greeting() + "\r\n") << saved;
-      EXPECT_EQ(outcome.status, 0) << saved;
-      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), expected) << saved;
+  for (bool utf8 : {false, true}) {
+    auto encoded = [utf8](const std::string& text) { return utf8 ? Latin1ToUtf8(text) : text; };
+    const std::string list = encoded(ReadFile(Examples + "/ilgsteng.txt"));
+    const std::string presets = encoded(ReadFile(Examples + "/PRESETS.TXT"));
+    const std::string expected = encoded(ReadFile(Fixtures + "/sample.out"));
+    for (const auto& list_style : styles) {
+      for (const auto& preset_style : styles) {
+        TempFolder folder;
+        folder.Put("ilgsteng.txt", Resave(list, list_style));
+        folder.Put("PRESETS.TXT", Resave(presets, preset_style));
+        auto outcome = RunProgram(folder.path(), "\r\n");
+        std::string saved = std::string(utf8 ? "UTF-8 " : "") + "list " + list_style.line_ends +
+                            (list_style.byte_order_mark ? " with mark" : "") + ", presets " +
+                            preset_style.line_ends +
+                            (preset_style.byte_order_mark ? " with mark" : "");
+        EXPECT_EQ(outcome.output, Greeting() + "\r\n") << saved;
+        EXPECT_EQ(outcome.status, 0) << saved;
+        EXPECT_EQ(folder.Get("VUVORUZ.OUT"), expected) << saved;
+      }
     }
   }
 }

@@ -78,5 +78,25 @@ TEST(FindFirstOf, EveryByteValue) {
   }
 }
 
+// The search for a byte above 127 and its plain form, at every place of
+// runs of every length, the run filled with the bytes just below.
+TEST(FindFirstAbove127, EveryPlaceInRunsOfEveryLength) {
+  for (std::size_t length = 0; length <= 100; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      for (char high : {'\x80', '\xc3', '\xff'}) {
+        std::string buffer(length + 2, '\x80');
+        for (std::size_t i = 0; i < length; ++i) buffer[i + 1] = "\x7f\x00 a"[i % 4];
+        if (at < length) buffer[at + 1] = high;
+        const char* from = buffer.data() + 1;
+        EXPECT_EQ(FindFirstAbove127(from, from + length) - from, static_cast<std::ptrdiff_t>(at))
+            << "length " << length << ", at " << at;
+        EXPECT_EQ(FindFirstAbove127ByByte(from, from + length) - from,
+                  static_cast<std::ptrdiff_t>(at))
+            << "length " << length << ", at " << at;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ravo

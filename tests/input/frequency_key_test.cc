@@ -7,15 +7,33 @@
 namespace ravo {
 namespace {
 
+// Positions 1 to 5 are tested: the first full stop among them goes to
+// position 6. An item measured in characters counts a character of several
+// bytes as one position.
 TEST(AlignmentSpaces, PutsTheFirstFullStopInPositionSix) {
+  const Measure Bytes = Measure::Bytes, Characters = Measure::Characters;
   struct Case {
     const char* item;
+    Measure measure;
     std::size_t spaces;
   } cases[] = {
-      {"6000.0", 1}, {"15.5", 3},  {".5", 5}, {"15100.0", 0}, {"123456.0", 0},
-      {"9500", 0},   {"1.2.3", 4}, {"", 0},   {"12345", 0},   {"1234.", 1},
+      {"6000.0", Bytes, 1},
+      {"15.5", Bytes, 3},
+      {".5", Bytes, 5},
+      {"15100.0", Bytes, 0},
+      {"123456.0", Bytes, 0},
+      {"9500", Bytes, 0},
+      {"1.2.3", Bytes, 4},
+      {"", Bytes, 0},
+      {"12345", Bytes, 0},
+      {"1234.", Bytes, 1},
+      {"\xC3\xB1.5", Characters, 4},
+      {"\xC3\xB1.5", Bytes, 3},
+      {"\xF0\x9F\x93\xBB\xC3\xB1\xC3\xB1\xC3\xB1.0", Characters, 1},
+      {"\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1.0", Characters, 0},
+      {"12\xC3\xB1", Characters, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(AlignmentSpaces(c.item), c.spaces) << c.item;
+  for (const auto& c : cases) EXPECT_EQ(AlignmentSpaces(c.item, c.measure), c.spaces) << c.item;
 }
 
 // Keys compare as their first 7 characters do, byte by byte as unsigned

@@ -13,6 +13,7 @@ using testing::StringSource;
 // that stopped it, if one did.
 struct Records {
   std::vector<std::string> records;
+  std::vector<Measure> measures;
   std::optional<Message> failure;
 };
 
@@ -23,7 +24,8 @@ Records AssembleAll(const std::string& bytes) {
   try {
     while (!reader.AtEnd()) {
       AssembleStationRecord(reader, record);
-      result.records.push_back(record);
+      result.records.push_back(record.text);
+      result.measures.push_back(record.measure);
     }
   } catch (const Failure& failure) {
     result.failure = failure.message;
@@ -150,6 +152,32 @@ TEST(AssembleStationRecord, FrequencyKey) {
     ASSERT_EQ(result.records.size(), 1u);
     EXPECT_EQ(result.records[0].substr(0, 7), key) << first;
   }
+}
+
+// A record in UTF-8 counts its characters: it is complete at 280 of them,
+// and its frequency is aligned by the characters of its first item.
+TEST(AssembleStationRecord, RecordInUtf8CountsCharacters) {
+  const std::string enye = "\xC3\xB1";  // one character, two bytes
+  // 279 characters, 289 bytes: not yet complete; the next line joins it.
+  std::string line = " 9500.0 Monta" + enye + "a";
+  for (int i = 0; i < 9; ++i) line += enye;
+  line = Filled(line, 289);
+  auto joined = AssembleAll(line + "\r\nnext\r\n");
+  EXPECT_EQ(joined.records, std::vector<std::string>{line + " next"});
+  EXPECT_EQ(joined.measures, std::vector<Measure>{Measure::Characters});
+  // The same line with a Latin-1 byte in it is measured in bytes: 290 of
+  // them make a record by itself.
+  std::string latin1 = line + "\xF1";
+  auto alone = AssembleAll(latin1 + "\r\n");
+  EXPECT_EQ(alone.records, std::vector<std::string>{latin1});
+  EXPECT_EQ(alone.measures, std::vector<Measure>{Measure::Bytes});
+  // The full stop is the second character of the first item: four spaces.
+  auto aligned = AssembleAll(Filled(enye + ".5 x", 290) + "\r\n");
+  EXPECT_EQ(aligned.records, std::vector<std::string>{"    " + Filled(enye + ".5 x", 290)});
+  // A record that is measured in bytes while it is joined, and in
+  // characters at its end, is not: a piece that is not UTF-8 stays in it.
+  auto mixed = AssembleAll(Filled(" 9500.0 \xF1", 100) + "\r\n" + Filled(enye, 200) + "\r\n");
+  EXPECT_EQ(mixed.measures, std::vector<Measure>{Measure::Bytes});
 }
 
 }  // namespace

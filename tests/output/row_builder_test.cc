@@ -68,13 +68,14 @@ std::vector<std::string> Values(const std::vector<std::string>& lines) {
   return rows.empty() ? std::vector<std::string>{} : testing::Values(rows[0]);
 }
 
-std::string Convert(const std::string& record, const std::string& presets = "") {
+std::string Convert(const std::string& record, const std::string& presets = "",
+                    Measure measure = Measure::Bytes) {
   ItemReader reader(std::make_unique<testing::StringSource>(presets), 3);
   PresetTable table;
   LoadPresetTable(reader, table);
   SinkRecord sink;
   LoadFileWriter writer(std::make_unique<StringSink>(sink));
-  ConvertRecord(record, table, writer);
+  ConvertRecord({record, measure}, table, writer);
   writer.Close();
   return sink.bytes;
 }
@@ -185,6 +186,113 @@ TEST(ConvertRecord, ValuesKeepTheirSpaces) {
   EXPECT_EQ(values[10], "  a  ks fifteen");
   EXPECT_EQ(values.front(), " 9500.0");
   EXPECT_EQ(values.back(), "0");
+}
+
+// A record in UTF-8, built character by character: `text` put at column
+// `first` (counted from 1) of a record of `length` characters, '~' where
+// nothing is set.
+class Utf8Record {
+ public:
+  explicit Utf8Record(std::size_t length) : characters_(length, "~") {}
+  Utf8Record& Set(std::size_t first, std::string_view text) {
+    for (std::size_t at = first - 1; !text.empty(); ++at) {
+      std::size_t size = 1;
+      while (size < text.size() && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) ++size;
+      characters_.at(at) = std::string(text.substr(0, size));
+      text.remove_prefix(size);
+    }
+    return *this;
+  }
+  // Characters `first` to `last`.
+  std::string Columns(std::size_t first, std::size_t last) const {
+    std::string text;
+    for (std::size_t i = first - 1; i < last && i < characters_.size(); ++i) text += characters_[i];
+    return text;
+  }
+  std::string text() const { return Columns(1, characters_.size()); }
+
+ private:
+  std::vector<std::string> characters_;
+};
+
+// Every column of a record in UTF-8 counts characters: the values, the
+// places where lines divide a value, the hour graphic, STATUS at the 297th
+// character.
+TEST(ConvertRecord, RecordInUtf8CountsCharacters) {
+  Utf8Record record(300);
+  record.Set(1, " 9500.0")
+      .Set(8,
+           "R\xC3\xA1"
+           "dio Monta\xC3\xB1"
+           "a Azul   ")
+      .Set(46,
+           "Language tw\xC3\xA9\xC3\xB1"
+           "ve17")                                                    // characters 12 and 13
+      .Set(64, "\xE2\x82\xAC." + std::string(44, '.') + ".\xC3\xB1")  // hours 0 and 23
+      .Set(120,
+           "\xC3\x98"
+           "cation twenty_20###")  // a first character of two bytes
+      .Set(155,
+           "\xF0\x9F\x93\xBB"
+           " remarks 15c")  // four bytes
+      .Set(297, "\xC3\xA9");
+  auto lines = Lines(Convert(record.text(), "9500.0 P 7\r\n", Measure::Characters));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_TRUE(lines[0].ends_with("\"Language tw\xC3\xA9\\")) << lines[0];
+  EXPECT_TRUE(
+      lines[1].starts_with("\xC3\xB1"
+                           "ve17\",\""))
+      << lines[1];
+  EXPECT_TRUE(lines[1].ends_with("\",\"\xC3\x98\\")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("cation twenty_20###\",")) << lines[2];
+  auto values = Values(lines);
+  ASSERT_EQ(values.size(), 60u);
+  const std::size_t columns[][2] = {
+      {1, 7},     {8, 29},    {30, 38},   {39, 45},   {46, 62},   {64, 111},  {112, 119},
+      {120, 139}, {145, 151}, {152, 154}, {155, 169}, {297, 297}, {170, 170}, {171, 172},
+      {173, 174}, {175, 176}, {177, 178}, {179, 180}, {181, 182}, {183, 184}, {185, 186},
+      {187, 188}, {189, 218}, {224, 226}, {227, 244}, {245, 250}, {251, 255}, {256, 275},
+      {219, 223}, {276, 276}, {277, 296}};
+  for (std::size_t i = 0; i < std::size(columns); ++i)
+    EXPECT_EQ(values[i], record.Columns(columns[i][0], columns[i][1])) << "value " << i + 1;
+  EXPECT_EQ(values[31], "P");
+  // The marks of hours 0 and 23 are characters of several bytes.
+  EXPECT_EQ(values[33], "1");
+  EXPECT_EQ(values[34], "0");
+  EXPECT_EQ(values[56], "1");
+  EXPECT_EQ(values[57], "1");
+  EXPECT_EQ(values[58], "31");
+}
+
+// A record in UTF-8 that ends before its 297th character: no STATUS, and
+// PROGRAMME filled up to 20 characters.
+TEST(ConvertRecord, ShortRecordInUtf8) {
+  Utf8Record record(280);
+  record.Set(1, " 9500.0").Set(277, "\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1");
+  auto lines = Lines(Convert(record.text(), "", Measure::Characters));
+  auto values = Values(lines);
+  ASSERT_EQ(values.size(), 60u);
+  EXPECT_EQ(values[11], "");
+  EXPECT_EQ(values[30], "\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1" + std::string(16, ' '));
+}
+
+// A frequency key with a character of two bytes is 8 bytes long and equals
+// no preset key of 7, not even one that holds its first 7 bytes.
+TEST(ConvertRecord, KeyOfSeveralBytesHasNoPreset) {
+  Utf8Record record(300);
+  record.Set(1,
+             "\xC3\xB1"
+             "9500.0");
+  auto values = Values(Lines(Convert(record.text(),
+                                     "\xC3\xB1"
+                                     "9500.0 P 7\r\n",
+                                     Measure::Characters)));
+  ASSERT_EQ(values.size(), 60u);
+  EXPECT_EQ(values[0],
+            "\xC3\xB1"
+            "9500.0");
+  EXPECT_EQ(values[31], "  ");
+  EXPECT_EQ(values[32], "  ");
 }
 
 }  // namespace
