@@ -56,9 +56,9 @@ class LoadFileWriter {
   std::size_t filled_ = 0;
 };
 
-// Creates VUVORUZ.OUT in the current directory, or empties it. Fails with
-// "File already open", before the file is touched, when it is one of
-// `in_use`, the files that the run reads.
+// Creates VUVORUZ.OUT in the current directory, or empties it once it is
+// the run's own. Fails with "File already open", before the file is
+// touched, when it is one of `in_use`, the files that the run reads.
 LoadFileWriter OpenLoadFile(Files& files, std::span<const FileId> in_use);
 
 // Writes the header row: the 60 column names in 7 physical lines.

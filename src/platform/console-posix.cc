@@ -1,6 +1,8 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -96,6 +98,15 @@ class PosixConsole final : public ConsoleBase {
     char key;
     while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
     }
+    // The rest of a key that sends several bytes, as an arrow key does,
+    // comes right after its first, and is the key's too: it must not reach
+    // whatever reads the terminal next.
+    struct pollfd input {
+      STDIN_FILENO, POLLIN, 0
+    };
+    char rest[64];
+    while (poll(&input, 1, 50) == 1 && read(STDIN_FILENO, rest, sizeof rest) > 0) {
+    }
   }
 
  private:
@@ -109,6 +120,19 @@ class PosixConsole final : public ConsoleBase {
       n = read(STDIN_FILENO, buffer.data(), buffer.size());
     } while (n < 0 && errno == EINTR);
     return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+
+  bool GiveBackInput(std::size_t count) override {
+    struct stat info;
+    if (fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR) >= 0;
+  }
+
+  bool InputByteWaiting() override {
+    struct pollfd input {
+      STDIN_FILENO, POLLIN, 0
+    };
+    return poll(&input, 1, 0) == 1;
   }
 
   // Terminal input: the line is edited in raw mode and echoed where the
@@ -132,9 +156,19 @@ class PosixConsole final : public ConsoleBase {
         // Keys as they come, a pasted run of them at once.
         unsigned char keys[64];
         ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
         screen.clear();
+        if (n < 0 && errno == EINTR) {
+          if (RawMode::Continued()) {
+            // Back from a stop, where the screen may have changed: the
+            // question and the reply so far are drawn again.
+            screen += '\r';
+            if (output_is_terminal_) screen += prompt;
+            editor.DrawAgain(screen);
+            if (!WriteAll(echo, screen)) break;
+          }
+          continue;
+        }
+        if (n <= 0) break;
         for (ssize_t i = 0; i < n && result == LineEditor::Result::More; ++i)
           result = editor.Feed(keys[i], screen);
         if (!screen.empty() && !WriteAll(echo, screen)) break;

@@ -161,6 +161,19 @@ class Win32Console final : public ConsoleBase {
     return n;
   }
 
+  bool GiveBackInput(std::size_t count) override {
+    if (GetFileType(input_) != FILE_TYPE_DISK) return false;
+    LARGE_INTEGER back;
+    back.QuadPart = -static_cast<LONGLONG>(count);
+    return SetFilePointerEx(input_, back, nullptr, FILE_CURRENT);
+  }
+
+  bool InputByteWaiting() override {
+    DWORD available = 0;
+    return GetFileType(input_) == FILE_TYPE_PIPE &&
+           PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) && available > 0;
+  }
+
   ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) override {
     HANDLE echo = OpenScreen();
     auto result = LineEditor::Result::More;

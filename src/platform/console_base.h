@@ -30,9 +30,13 @@ class ConsoleBase : public Console {
   virtual void Put(std::string_view bytes) = 0;
   // Shows the prompt and reads the reply at the terminal, edited.
   virtual ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) = 0;
-  // Reads the next bytes of a standard input that is not a terminal; 0 at
-  // its end or on an error.
+  // A standard input that is not a terminal: reads its next bytes (0 at
+  // its end or on an error); moves it back by `count` bytes read, false
+  // where it cannot (with 0: whether it can); tells whether a byte can be
+  // read without waiting.
   virtual std::size_t ReadInput(std::span<char> buffer) = 0;
+  virtual bool GiveBackInput(std::size_t count) = 0;
+  virtual bool InputByteWaiting() = 0;
 
   // The status of a reply that the line editor ended, and the column
   // after it: after Enter the editor has moved to the next line on the
@@ -45,7 +49,11 @@ class ConsoleBase : public Console {
   std::size_t column_ = 0;
 
  private:
-  RedirectedReplyReader redirected_{[this](std::span<char> buffer) { return ReadInput(buffer); }};
+  RedirectedReplyReader redirected_{{
+      .read = [this](std::span<char> buffer) { return ReadInput(buffer); },
+      .give_back = [this](std::size_t count) { return GiveBackInput(count); },
+      .byte_waiting = [this] { return InputByteWaiting(); },
+  }};
 };
 
 }  // namespace ravo

@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,10 +130,30 @@ class PosixFiles final : public Files {
   }
 
   std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A file size limit makes a write fail, as a full disk does, instead of
+    // ending the process.
+    signal(SIGXFSZ, SIG_IGN);
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     // A file that is created is missing only when its directory is.
     if (fd < 0)
       Fail(errno == ENOENT ? Message::PathNotFound : OpenReason(errno, name), site::OpenLoadFile);
+    // The file is the run's own until it is closed: another run, or any
+    // program that locks it, holding it is a conflict, and nothing of it
+    // is emptied. A file system that cannot lock is written as before.
+    int locked;
+    while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0 && errno == EWOULDBLOCK) {
+      close(fd);
+      Fail(Message::PermissionDenied, site::OpenLoadFile);
+    }
+    // Only a file has a length to cut; a device is written as it is.
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+      int error = errno;
+      close(fd);
+      Fail(OpenReason(error, name), site::OpenLoadFile);
+    }
     return std::make_unique<PosixSink>(fd);
   }
 };

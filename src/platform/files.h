@@ -19,7 +19,9 @@ class Files {
   // The file on disk that `name` denotes, however the name is written;
   // nothing when there is none.
   virtual std::optional<FileId> IdOf(const std::string& name) = 0;
-  // Creates `name`, or cuts it to length 0, and opens it for writing.
+  // Creates `name` or opens it for writing, takes it for this run alone
+  // (another that holds it is "Permission denied", and nothing is cut),
+  // and cuts it to length 0.
   virtual std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) = 0;
 };
 

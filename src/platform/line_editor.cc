@@ -65,6 +65,13 @@ void LineEditor::Redraw(std::size_t index, std::string& screen) {
   if (screen_offset_ % width_ == 0) screen += "\r\n";
 }
 
+void LineEditor::DrawAgain(std::string& screen) {
+  screen_offset_ = start_column_;
+  Redraw(0, screen);
+  screen += "\x1b[K";
+  MoveTo(cursor_, screen);
+}
+
 void LineEditor::Insert(std::string_view text, std::string& screen) {
   std::size_t room = MaxReplyLength - line_.size();
   if (room == 0) {

@@ -22,6 +22,10 @@ class LineEditor {
   // the reply.
   Result Feed(unsigned char key, std::string& screen);
 
+  // Draws the whole line again, from where the prompt ends, with the
+  // cursor where it was: for a screen that may have lost it.
+  void DrawAgain(std::string& screen);
+
   const std::string& line() const { return line_; }
   // The cursor's column (0-based) on its screen line.
   std::size_t Column() const { return Offset(cursor_) % width_; }

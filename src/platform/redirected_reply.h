@@ -1,7 +1,9 @@
 // Reading the reply from a standard input that is not a terminal: CR, CR LF
 // or LF ends the line (an LF right after a CR belongs to it), a tab becomes
 // spaces up to the next multiple of 8, characters past MaxReplyLength are
-// dropped. Nothing is echoed.
+// dropped. Nothing is echoed. Nothing past the line end is taken from the
+// input, which may hold more for whatever reads it next (the station list
+// itself, as /dev/stdin).
 #pragma once
 
 #include <array>
@@ -12,23 +14,43 @@
 
 namespace ravo {
 
+// The standard input as the reader needs it.
+struct ReplyInput {
+  // Fills a buffer with the next bytes and says how many; 0 at the end or
+  // on an error.
+  std::function<std::size_t(std::span<char>)> read;
+  // Moves the input back by `count` bytes just read, so that the next
+  // reader gets them; false where it cannot, as on a pipe. With 0 it tells
+  // whether it can.
+  std::function<bool(std::size_t)> give_back;
+  // Whether a byte can be read without waiting for it.
+  std::function<bool()> byte_waiting;
+};
+
 class RedirectedReplyReader {
  public:
-  // `read` fills a buffer with the next bytes of standard input and says
-  // how many; 0 at its end or on an error.
-  explicit RedirectedReplyReader(std::function<std::size_t(std::span<char>)> read)
-      : read_(std::move(read)) {}
+  explicit RedirectedReplyReader(ReplyInput input) : input_(std::move(input)) {}
 
-  // Reads the next line into `line`; false when the input ends first.
+  // Reads the next line into `line`; false when the input ends first. An
+  // input that can move back is read in blocks and moved back to just
+  // after the line end; any other is read a byte at a time.
   bool ReadLine(std::string& line);
 
  private:
+  // The next byte, or -1 at the end of the input.
   int Next();
+  // Whether a next byte is there without waiting for it.
+  bool NextWaiting();
+  // Gives the bytes read past the line end back to the input.
+  void GiveBackRest();
 
-  std::function<std::size_t(std::span<char>)> read_;
+  ReplyInput input_;
+  bool probed_ = false;
+  bool blocks_ = false;
   std::array<char, 512> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
+  // An LF that begins the next line belongs to the CR that ended the last.
   bool lf_belongs_to_cr_ = false;
 };
 

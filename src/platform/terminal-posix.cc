@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace ravo {
@@ -11,20 +12,61 @@ namespace {
 
 int terminal_fd = -1;
 struct termios saved_modes;
+struct termios raw_modes;
 volatile sig_atomic_t raw_active = 0;
+volatile sig_atomic_t continued = 0;
 
-// Ctrl-C is read as a key in raw mode; SIGINT can still come from kill.
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr int EndingSignalCount = sizeof EndingSignals / sizeof EndingSignals[0];
-struct sigaction previous_actions[EndingSignalCount];
+// The previous actions of the signals that RawMode handles, by number.
+struct sigaction previous_actions[NSIG];
+bool handled[NSIG];
+
+// Signals whose default action does not end the process: it ignores
+// them, stops or goes on. SIGTSTP has a handler of its own.
+bool EndsTheProcess(int signal_number) {
+  switch (signal_number) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCONT:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH: return false;
+    default: return true;
+  }
+}
+
+void SetAction(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a read that a stop interrupts returns, so that the
+  // reply can be drawn again.
+  sigaction(signal_number, &action, nullptr);
+}
 
 void RestoreAndReraise(int signal_number) {
   RestoreTerminal();
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
-  sigaction(signal_number, &fallback, nullptr);
+  SetAction(signal_number, SIG_DFL);
   raise(signal_number);
+}
+
+void RestoreAndStop(int signal_number) {
+  int saved_errno = errno;
+  RestoreTerminal();
+  SetAction(signal_number, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signal_number);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(signal_number);
+  // Going on: raw mode again, and the handler for the next stop.
+  SetAction(signal_number, RestoreAndStop);
+  tcsetattr(terminal_fd, TCSADRAIN, &raw_modes);
+  raw_active = 1;
+  continued = 1;
+  errno = saved_errno;
 }
 
 }  // namespace
@@ -44,26 +86,40 @@ void RestoreTerminal() {
 
 RawMode::RawMode() {
   if (terminal_fd < 0) return;
-  struct sigaction action {};
-  action.sa_handler = RestoreAndReraise;
-  sigemptyset(&action.sa_mask);
-  for (int i = 0; i < EndingSignalCount; ++i)
-    sigaction(EndingSignals[i], &action, &previous_actions[i]);
-  struct termios raw = saved_modes;
-  raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-  raw.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
-  raw.c_oflag &= ~OPOST;  // what is shown meanwhile says CR LF itself
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  raw_modes = saved_modes;
+  raw_modes.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+  raw_modes.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  raw_modes.c_oflag &= ~OPOST;  // what is shown meanwhile says CR LF itself
+  raw_modes.c_cc[VMIN] = 1;
+  raw_modes.c_cc[VTIME] = 0;
+  // Every signal that would end the process as it stands, and the stop.
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    handled[signal_number] = false;
+    if (!EndsTheProcess(signal_number) && signal_number != SIGTSTP) continue;
+    struct sigaction current;
+    if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+        (current.sa_flags & SA_SIGINFO))
+      continue;
+    previous_actions[signal_number] = current;
+    handled[signal_number] = true;
+    SetAction(signal_number, signal_number == SIGTSTP ? RestoreAndStop : RestoreAndReraise);
+  }
   raw_active = 1;
-  tcsetattr(terminal_fd, TCSADRAIN, &raw);
+  continued = 0;
+  tcsetattr(terminal_fd, TCSADRAIN, &raw_modes);
 }
 
 RawMode::~RawMode() {
   if (terminal_fd < 0) return;
   RestoreTerminal();
-  for (int i = 0; i < EndingSignalCount; ++i)
-    sigaction(EndingSignals[i], &previous_actions[i], nullptr);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+    if (handled[signal_number]) sigaction(signal_number, &previous_actions[signal_number], nullptr);
+}
+
+bool RawMode::Continued() {
+  bool was = continued;
+  continued = 0;
+  return was;
 }
 
 }  // namespace ravo

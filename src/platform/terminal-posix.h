@@ -13,14 +13,20 @@ void RestoreTerminal();
 
 // Raw mode for as long as the guard lives: no echo, no line discipline,
 // Ctrl-C read as a byte, output bytes sent as they are. While it lives,
-// SIGTERM, SIGHUP, SIGQUIT and SIGINT restore the terminal and then end the
-// process as they would have.
+// every signal that would end the process restores the terminal first and
+// then ends it as it would have; a stop (SIGTSTP) restores the terminal
+// before the process stops, and raw mode comes back when it goes on, which
+// Continued() then tells.
 class RawMode {
  public:
   RawMode();
   ~RawMode();
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;
+
+  // Whether the process was stopped and has gone on since the last call:
+  // whatever the terminal showed may be gone.
+  static bool Continued();
 };
 
 }  // namespace ravo

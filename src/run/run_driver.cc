@@ -65,8 +65,11 @@ void Convert(Console& console, Files& files, OpenFiles& open) {
   if (name.empty()) name = DefaultStationList;
 
   open.station_list.emplace(OpenForReading(files, name, StationListFile));
+  // The load file may be neither file that the run reads: the station
+  // list, open now, nor PRESETS.TXT, opened next.
   std::vector<FileId> in_use;
   if (auto id = open.station_list->Id()) in_use.push_back(*id);
+  if (auto id = files.IdOf(std::string(PresetFileName))) in_use.push_back(*id);
   open.load_file.emplace(OpenLoadFile(files, in_use));
   open.preset_file.emplace(OpenForReading(files, std::string(PresetFileName), PresetFile));
 

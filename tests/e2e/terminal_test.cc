@@ -135,7 +135,8 @@ TEST(Terminal, CtrlCWhileTheReplyIsTyped) {
 }
 
 TEST(Terminal, SignalsWhileTheReplyIsTypedRestoreTheTerminal) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+  for (int signal_number :
+       {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGRTMIN + 1}) {
     SampleFolder folder;
     TerminalSession session(folder.path());
     ASSERT_TRUE(session.WaitFor(Prompt));
@@ -147,6 +148,54 @@ TEST(Terminal, SignalsWhileTheReplyIsTypedRestoreTheTerminal) {
     EXPECT_EQ(outcome.signal, signal_number);
     EXPECT_TRUE(SameModes(session.Modes(), session.modes_before)) << signal_number;
     EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+  }
+}
+
+// A stop at the question, as Ctrl-Z at a shell makes it, gives the
+// terminal back as it was; going on puts raw mode back and draws the
+// question and the reply so far again, so that Ctrl-C is still a key.
+TEST(Terminal, StopAndGoOnAtTheQuestion) {
+  SampleFolder folder;
+  TerminalSession session(folder.path(), {.as_job = true});
+  ASSERT_TRUE(session.WaitFor(Prompt));
+  session.Type("ab");
+  ASSERT_TRUE(session.WaitFor("ab"));
+  kill(session.pid, SIGTSTP);
+  bool stopped = false;
+  for (int i = 0; i < 1000 && !stopped; ++i) {
+    stopped = session.Stopped();
+    if (!stopped) usleep(10000);
+  }
+  ASSERT_TRUE(stopped);
+  EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
+  kill(session.pid, SIGCONT);
+  ASSERT_TRUE(session.WaitFor("\r" + Prompt + "ab\x1b[K"));
+  ASSERT_TRUE(session.WaitForRawMode());
+  session.Type("\x03");
+  ASSERT_TRUE(session.WaitFor("*Break*"));
+  ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
+  EXPECT_TRUE(session.WaitUntilReading());
+  session.Type("k");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
+  EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+}
+
+// A key that sends several bytes ends the key wait whole: none of them is
+// left for what reads the terminal next.
+TEST(Terminal, KeyOfSeveralBytesAtTheKeyWait) {
+  for (std::string key : {"\x1b[A", "\x1b[15~", "\x1bOP"}) {
+    SampleFolder folder;
+    TerminalSession session(folder.path(), {.keep_terminal = true});
+    ASSERT_TRUE(session.WaitFor(Prompt));
+    session.Type("missing\r");
+    ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
+    ASSERT_TRUE(session.WaitUntilReading());
+    session.Type(key);
+    auto outcome = session.Finish();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(session.Unread(), "") << key.substr(1);
   }
 }
 

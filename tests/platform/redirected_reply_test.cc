@@ -5,16 +5,49 @@
 namespace ravo {
 namespace {
 
-// The lines of an input delivered in pieces, and whether it ended inside a
-// line.
-std::vector<std::string> Lines(std::vector<std::string> pieces, bool* ended_early = nullptr) {
-  std::size_t next = 0;
-  RedirectedReplyReader reader([&](std::span<char> buffer) -> std::size_t {
-    if (next == pieces.size()) return 0;
-    std::string piece = pieces[next++];
-    std::copy(piece.begin(), piece.end(), buffer.begin());
-    return piece.size();
-  });
+// A standard input: a pipe whose bytes arrive in pieces, or a file.
+struct Input {
+  explicit Input(std::vector<std::string> pieces, bool file = false)
+      : pieces(std::move(pieces)), file(file) {}
+
+  std::vector<std::string> pieces;
+  bool file;
+  std::string bytes;         // all the pieces
+  std::size_t position = 0;  // the next byte for whatever reads the input
+  std::size_t arrived = 0;   // the bytes that have arrived: the pieces so far
+  int reads = 0;
+
+  ReplyInput Functions() {
+    for (const auto& piece : pieces) bytes += piece;
+    return {
+        .read = [this](std::span<char> buffer) -> std::size_t {
+          ++reads;
+          if (position == arrived) arrived += pieces.at(ArrivedPieces()).size();
+          std::size_t n = std::min(buffer.size(), (file ? bytes.size() : arrived) - position);
+          std::copy_n(bytes.data() + position, n, buffer.data());
+          position += n;
+          return n;
+        },
+        .give_back =
+            [this](std::size_t count) {
+              if (!file) return false;
+              position -= count;
+              return true;
+            },
+        .byte_waiting = [this] { return position < arrived; },
+    };
+  }
+  std::size_t ArrivedPieces() const {
+    std::size_t size = 0, count = 0;
+    while (size < arrived) size += pieces[count++].size();
+    return count < pieces.size() ? count : pieces.size() - 1;
+  }
+};
+
+// The lines of an input, and whether it ended inside a line.
+std::vector<std::string> Lines(Input& input, bool* ended_early = nullptr) {
+  input.pieces.push_back("");  // the end
+  RedirectedReplyReader reader(input.Functions());
   std::vector<std::string> lines;
   std::string line;
   while (reader.ReadLine(line)) lines.push_back(line);
@@ -22,13 +55,19 @@ std::vector<std::string> Lines(std::vector<std::string> pieces, bool* ended_earl
   return lines;
 }
 
+std::vector<std::string> Lines(std::vector<std::string> pieces, bool* ended_early = nullptr) {
+  Input input(std::move(pieces));
+  return Lines(input, ended_early);
+}
+
+using LineList = std::vector<std::string>;
+
 TEST(RedirectedReplyReader, LineEnds) {
-  using Lines_ = std::vector<std::string>;
-  EXPECT_EQ(Lines({"a\rb\r\nc\nd\n\re"}), (Lines_{"a", "b", "c", "d", ""}));
-  // The LF of a CR LF that arrives in the next piece still belongs to it.
-  EXPECT_EQ(Lines({"a\r", "\nb\r", "\r\n"}), (Lines_{"a", "b", ""}));
+  EXPECT_EQ(Lines({"a\rb\r\nc\nd\n\re"}), (LineList{"a", "b", "c", "d", ""}));
+  // The LF of a CR LF that arrives later still belongs to it.
+  EXPECT_EQ(Lines({"a\r", "\nb\r", "\r\n"}), (LineList{"a", "b", ""}));
   bool ended_early = false;
-  EXPECT_EQ(Lines({"a\r\n", "bc"}, &ended_early), (Lines_{"a"}));
+  EXPECT_EQ(Lines({"a\r\n", "bc"}, &ended_early), (LineList{"a"}));
   EXPECT_TRUE(ended_early);
 }
 
@@ -38,6 +77,41 @@ TEST(RedirectedReplyReader, TabsAndTheLengthLimit) {
   // 255 characters at most; the rest of the line is dropped.
   EXPECT_EQ(Lines({std::string(300, 'x') + "\r"}).at(0), std::string(255, 'x'));
   EXPECT_EQ(Lines({std::string(250, 'x') + "\t\r"}).at(0), std::string(250, 'x') + "     ");
+}
+
+// One reply, and what follows it left for the next reader of the input:
+// from a pipe the reply is read a byte at a time, from a file in blocks and
+// the input moved back to just after the line end.
+TEST(RedirectedReplyReader, TakesNothingPastItsLineEnd) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    bool file;
+    std::string rest;  // what the next reader gets
+    int most_reads;
+  } cases[] = {
+      {"pipe, LF", {"list.txt\nrecords"}, false, "records", 9},
+      {"pipe, CR LF", {"list.txt\r\nrecords"}, false, "records", 10},
+      {"pipe, CR LF of 255 characters",
+       {std::string(255, 'x') + "\r\nrecords"},
+       false,
+       "records",
+       257},
+      {"pipe, CR, the rest to come", {"list.txt\r", "records"}, false, "records", 9},
+      {"file, LF", {"list.txt\nrecords"}, true, "records", 1},
+      {"file, CR LF", {"list.txt\r\n" + std::string(600, 'r')}, true, std::string(600, 'r'), 1},
+      {"file, CR LF across a block", {std::string(511, 'x') + "\r\nrecords"}, true, "records", 2},
+      {"file, lone CR", {"list.txt\rrecords"}, true, "records", 1},
+  };
+  for (const auto& c : cases) {
+    Input input(c.pieces, c.file);
+    input.pieces.push_back("");
+    RedirectedReplyReader reader(input.Functions());
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line)) << c.name;
+    EXPECT_EQ(input.bytes.substr(input.position), c.rest) << c.name;
+    EXPECT_LE(input.reads, c.most_reads) << c.name;
+  }
 }
 
 }  // namespace

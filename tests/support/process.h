@@ -105,7 +105,8 @@ struct Launch {
   bool close_output = false;
   bool output_reader_gone = false;  // standard output a pipe nobody reads
   std::vector<std::string> arguments = {};
-  std::string program = Program();  // a copy of it, for another user
+  std::string program = Program();     // a copy of it, for another user
+  std::string input_after_pause = {};  // more input, a moment after `input`
 };
 
 // Starts `program` with `arguments`; returns only if it cannot.
@@ -144,11 +145,17 @@ inline Outcome RunProgram(const fs::path& folder, const Launch& launch) {
   close(out[1]);
   if (launch.output_reader_gone) close(out[0]);
   signal(SIGPIPE, SIG_IGN);
-  std::string_view rest = launch.input;
-  while (!rest.empty()) {
-    ssize_t n = write(in[1], rest.data(), rest.size());
-    if (n <= 0) break;
-    rest.remove_prefix(static_cast<std::size_t>(n));
+  auto send = [&](std::string_view rest) {
+    while (!rest.empty()) {
+      ssize_t n = write(in[1], rest.data(), rest.size());
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+  };
+  send(launch.input);
+  if (!launch.input_after_pause.empty()) {
+    usleep(300'000);
+    send(launch.input_after_pause);
   }
   close(in[1]);
   Outcome outcome;
@@ -206,10 +213,21 @@ namespace ravo::testing {
 // side the test reads and types into.
 class TerminalSession {
  public:
-  // With `pipe_output`, standard output goes to a pipe instead, while
-  // standard input stays the terminal.
-  explicit TerminalSession(const fs::path& folder, bool pipe_output = false,
-                           const std::vector<std::string>& arguments = {}) {
+  // How the program is started at the terminal.
+  struct Options {
+    // Standard output to a pipe instead, standard input still the terminal.
+    bool pipe_output = false;
+    std::vector<std::string> arguments = {};
+    // As a job of a shell: in a process group of its own, the terminal's
+    // foreground, whose parent is in the terminal's session, so that a stop
+    // signal stops it.
+    bool as_job = false;
+    // The test keeps the terminal open after the program ends, to see what
+    // it left unread.
+    bool keep_terminal = false;
+  };
+
+  explicit TerminalSession(const fs::path& folder, Options options) {
     struct winsize size {};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -217,32 +235,90 @@ class TerminalSession {
     if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) std::abort();
     tcgetattr(slave, &modes_before);
     int out[2] = {-1, -1};
-    if (pipe_output && pipe(out) != 0) std::abort();
+    if (options.pipe_output && pipe(out) != 0) std::abort();
+    int ids[2];
+    if (pipe(ids) != 0) std::abort();
+    auto start = [&] {
+      dup2(slave, 0);
+      dup2(options.pipe_output ? out[1] : slave, 1);
+      dup2(slave, 2);
+      close_range(3, ~0U, 0);
+      if (chdir(folder.c_str()) != 0) _exit(127);
+      Exec(Program(), options.arguments);
+      _exit(127);
+    };
     pid = fork();
     if (pid == 0) {
       setsid();
       ioctl(slave, TIOCSCTTY, 0);
-      dup2(slave, 0);
-      dup2(pipe_output ? out[1] : slave, 1);
-      dup2(slave, 2);
-      close_range(3, ~0U, 0);
-      if (chdir(folder.c_str()) != 0) _exit(127);
-      Exec(Program(), arguments);
-      _exit(127);
+      if (!options.as_job) start();
+      // The shell: the program runs as its job, and its end is the shell's.
+      pid_t job = fork();
+      if (job == 0) {
+        setpgid(0, 0);
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(slave, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        start();
+      }
+      setpgid(job, job);
+      if (write(ids[1], &job, sizeof job) != sizeof job) _exit(127);
+      int status;
+      waitpid(job, &status, 0);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     }
-    close(slave);
-    if (pipe_output) {
+    waiter_ = pid;
+    if (options.as_job && read(ids[0], &pid, sizeof pid) != sizeof pid) std::abort();
+    close(ids[0]);
+    close(ids[1]);
+    if (options.keep_terminal)
+      kept_terminal_ = slave;
+    else
+      close(slave);
+    if (options.pipe_output) {
       close(out[1]);
       pipe_ = out[0];
     }
   }
+  explicit TerminalSession(const fs::path& folder, bool pipe_output = false,
+                           const std::vector<std::string>& arguments = {})
+      : TerminalSession(folder, Options{pipe_output, arguments}) {}
   ~TerminalSession() {
     if (pid > 0 && !ended_) {
       kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
+      waitpid(waiter_, nullptr, 0);
     }
     close(master_);
     if (pipe_ >= 0) close(pipe_);
+    if (kept_terminal_ >= 0) close(kept_terminal_);
+  }
+
+  // Whether the program is stopped, as a stop signal leaves it.
+  bool Stopped() const {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string number, name, state;
+    stat >> number >> name >> state;
+    return state == "T";
+  }
+
+  // What was typed at the terminal and is still there to read, once the
+  // program has ended, when the test kept the terminal.
+  std::string Unread() const {
+    struct termios raw;
+    tcgetattr(kept_terminal_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(kept_terminal_, TCSANOW, &raw);
+    std::string unread;
+    char buffer[256];
+    struct pollfd ready {
+      kept_terminal_, POLLIN, 0
+    };
+    while (poll(&ready, 1, 200) == 1) {
+      ssize_t n = read(kept_terminal_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      unread.append(buffer, n);
+    }
+    return unread;
   }
 
   void Type(std::string_view keys) {
@@ -277,11 +353,19 @@ class TerminalSession {
   // the program has ended. Linux tells the call in /proc.
   bool InspectStopped(const std::function<void(long)>& while_stopped) {
     if (ended_ || kill(pid, SIGSTOP) != 0) return false;
-    int status;
-    if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
-      ended_ = true;
-      status_ = status;
-      return false;
+    if (waiter_ == pid) {
+      int status;
+      if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) {
+        ended_ = true;
+        status_ = status;
+        return false;
+      }
+    } else {
+      // A job is not the test's child: its state is read from /proc.
+      for (int i = 0; i < 1000 && !Stopped(); ++i) {
+        if (kill(pid, 0) != 0) return false;
+        usleep(1000);
+      }
     }
     long number = -1;
     std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> number;
@@ -306,7 +390,7 @@ class TerminalSession {
   // Whether the program is still running after `seconds`.
   bool StillRunning(double seconds) {
     for (int i = 0; i < seconds * 100; ++i) {
-      if (waitpid(pid, &status_, WNOHANG) == pid) {
+      if (waitpid(waiter_, &status_, WNOHANG) == waiter_) {
         ended_ = true;
         return false;
       }
@@ -319,11 +403,22 @@ class TerminalSession {
   // program still running after 20 seconds is killed.
   Outcome Finish() {
     for (int waited = 0; waited < 200 && ReadSome(100); ++waited) {
-      if (!ended_ && waitpid(pid, &status_, WNOHANG) == pid) ended_ = true;
+      if (!ended_ && waitpid(waiter_, &status_, WNOHANG) == waiter_) ended_ = true;
+      // A terminal kept open does not close when the program ends.
+      if (ended_ && kept_terminal_ >= 0) {
+        struct pollfd ready {
+          master_, POLLIN, 0
+        };
+        char buffer[4096];
+        for (ssize_t n;
+             poll(&ready, 1, 100) == 1 && (n = read(master_, buffer, sizeof buffer)) > 0;)
+          screen.append(buffer, n);
+        break;
+      }
     }
     if (!ended_) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status_, 0);
+      waitpid(waiter_, &status_, 0);
     }
     ended_ = true;
     Outcome outcome;
@@ -365,6 +460,8 @@ class TerminalSession {
 
   int master_ = -1;
   int pipe_ = -1;
+  int kept_terminal_ = -1;
+  pid_t waiter_ = -1;  // the process whose end is the program's
   int status_ = 0;
   bool ended_ = false;
   std::size_t seen_ = 0;

@@ -1,0 +1,166 @@
+// A run's files are its own: other names for them, other runs, a limit on
+// the file size, and a standard input that holds both the reply and more.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <future>
+
+#include "support/process.h"
+
+namespace ravo::testing {
+namespace {
+
+const std::string Fixtures = RAVO_FIXTURES;
+
+// Two of the three names of a run for one file, by a symbolic or a hard
+// link: the load file may be neither input, and then nothing is emptied;
+// the station list may be PRESETS.TXT.
+TEST(Program, NamesThatAreOneFile) {
+  struct Case {
+    const char* link;    // made as another name for `target`
+    const char* target;  // a file of the sample folder
+    bool hard;
+    bool refused;
+  } cases[] = {
+      {"VUVORUZ.OUT", "PRESETS.TXT", false, true},   {"VUVORUZ.OUT", "PRESETS.TXT", true, true},
+      {"PRESETS.TXT", "VUVORUZ.OUT", false, true},   {"VUVORUZ.OUT", "ilgsteng.txt", false, true},
+      {"VUVORUZ.OUT", "ilgsteng.txt", true, true},   {"ilgsteng.txt", "VUVORUZ.OUT", true, true},
+      {"ilgsteng.txt", "PRESETS.TXT", false, false}, {"ilgsteng.txt", "PRESETS.TXT", true, false},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    std::string name =
+        std::string(c.link) + (c.hard ? " hard-linked to " : " linked to ") + c.target;
+    // The target holds what the link's name holds in the sample.
+    if (std::string(c.target) == "VUVORUZ.OUT") folder.Put(c.target, folder.Get(c.link));
+    std::filesystem::remove(folder / c.link);
+    if (c.hard) {
+      std::filesystem::create_hard_link(folder / c.target, folder / c.link);
+    } else {
+      std::filesystem::create_symlink(c.target, folder / c.link);
+    }
+    const std::string list = folder.Get("ilgsteng.txt"), presets = folder.Get("PRESETS.TXT");
+    auto outcome = RunProgram(folder.path(), "\r\n");
+    if (c.refused) {
+      EXPECT_EQ(outcome.output, Greeting() + Report("File already open", "3010:0008")) << name;
+      EXPECT_EQ(outcome.status, 1) << name;
+      EXPECT_EQ(folder.Get("ilgsteng.txt"), list) << name;
+      EXPECT_EQ(folder.Get("PRESETS.TXT"), presets) << name;
+    } else {
+      // The presets are read as the list, which ends inside a record.
+      EXPECT_EQ(outcome.output, Greeting() + Report("Input past end of file", "2010:0231")) << name;
+      EXPECT_TRUE(folder.Get("VUVORUZ.OUT").starts_with("\"FREQ\"")) << name;
+      EXPECT_EQ(folder.Get("PRESETS.TXT"), presets) << name;
+    }
+  }
+}
+
+// A run holds its load file until it closes it: a second run in the same
+// folder is refused and empties nothing, and the first goes on to an exact
+// load file. So is a run while any other program holds a lock on the file.
+TEST(PosixProgram, LoadFileHeldByAnotherRun) {
+  SampleFolder folder;
+  const std::string list = folder.Get("ilgsteng.txt");
+  ASSERT_EQ(mkfifo((folder / "slow.txt").c_str(), 0600), 0);
+  auto first =
+      std::async(std::launch::async, [&] { return RunProgram(folder.path(), "slow.txt\r\n"); });
+  // Half the list, and the first run holds its load file.
+  int fifo = open((folder / "slow.txt").c_str(), O_WRONLY);
+  ASSERT_GE(fifo, 0);
+  ASSERT_EQ(write(fifo, list.data(), list.size() / 2), static_cast<ssize_t>(list.size() / 2));
+  bool held = false;
+  for (int i = 0; i < 1000 && !held; ++i) {
+    int fd = open((folder / "VUVORUZ.OUT").c_str(), O_RDONLY);
+    held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0) close(fd);
+    if (!held) usleep(10000);
+  }
+  EXPECT_TRUE(held);
+  std::string before = folder.Get("VUVORUZ.OUT");
+  auto second = RunProgram(folder.path(), "\r\n");
+  EXPECT_EQ(second.output, Greeting() + Report("Permission denied", "3010:0012"));
+  EXPECT_EQ(second.status, 1);
+  EXPECT_TRUE(folder.Get("VUVORUZ.OUT").starts_with(before));
+  EXPECT_LT(folder.Get("VUVORUZ.OUT").size(), ReadFile(Fixtures + "/sample.out").size());
+  // The rest of the list: the first run ends as if alone.
+  ASSERT_EQ(write(fifo, list.data() + list.size() / 2, list.size() - list.size() / 2),
+            static_cast<ssize_t>(list.size() - list.size() / 2));
+  close(fifo);
+  auto outcome = first.get();
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
+
+  // Locked by another program, as flock(1) locks it.
+  folder.Put("VUVORUZ.OUT", "old content");
+  int fd = open((folder / "VUVORUZ.OUT").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  auto locked = RunProgram(folder.path(), "\r\n");
+  close(fd);
+  EXPECT_EQ(locked.output, Greeting() + Report("Permission denied", "3010:0012"));
+  EXPECT_EQ(locked.status, 1);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
+}
+
+// A limit on the size of the files a process writes stops the run as a
+// full disk does, the load file an exact beginning of the whole.
+TEST(PosixProgram, FileSizeLimit) {
+  const std::string whole = ReadFile(Fixtures + "/sample.out");
+  for (rlim_t kilobytes : {0, 1, 4, 10}) {
+    SampleFolder folder;
+    auto outcome = RunProgram(folder.path(), Launch{"\r\n", [kilobytes] {
+                                                      struct rlimit limit {
+                                                        kilobytes * 1024, kilobytes * 1024
+                                                      };
+                                                      setrlimit(RLIMIT_FSIZE, &limit);
+                                                    }});
+    std::string written = folder.Get("VUVORUZ.OUT");
+    EXPECT_EQ(outcome.signal, 0) << kilobytes;
+    EXPECT_EQ(outcome.output, Greeting() + Report("Disk full", "3010:01C4")) << kilobytes;
+    EXPECT_EQ(outcome.status, 1) << kilobytes;
+    EXPECT_EQ(written.size(), kilobytes * 1024) << kilobytes;
+    EXPECT_EQ(written, whole.substr(0, written.size())) << kilobytes;
+  }
+}
+
+// The reply and the station list in one pipe, the list named /dev/stdin:
+// the reply takes nothing past its line end, whether the list comes at once
+// or a moment later.
+TEST(PosixProgram, ReplyAndListInOnePipe) {
+  SampleFolder folder;
+  const std::string list = folder.Get("ilgsteng.txt");
+  for (const char* reply : {"/dev/stdin\n", "/dev/stdin\r\n", "  /dev/stdin  \r\n"}) {
+    for (bool pause : {false, true}) {
+      Launch launch;
+      launch.input = std::string(reply) + (pause ? "" : list);
+      if (pause) launch.input_after_pause = list;
+      std::filesystem::remove(folder / "VUVORUZ.OUT");
+      auto outcome = RunProgram(folder.path(), launch);
+      EXPECT_EQ(outcome.status, 0) << reply << pause;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << reply << pause;
+    }
+  }
+}
+
+// A reply read from a file leaves the rest of the file to whatever reads
+// standard input after the program.
+TEST(PosixProgram, ReplyFromAFileLeavesTheRest) {
+  SampleFolder folder;
+  for (std::string line_end : {"\n", "\r\n", "\r"}) {
+    const std::string rest = std::string(1000, 'r') + "\n";
+    folder.Put("input", line_end + rest);
+    std::string input = (folder / "input").string();
+    Launch launch{"", [input] {
+                    int fd = open(input.c_str(), O_RDONLY);
+                    dup2(fd, 0);
+                  }};
+    launch.program = "/bin/sh";
+    launch.arguments = {"-c", "\"$0\" >/dev/null; cat >after", Program()};
+    auto outcome = RunProgram(folder.path(), launch);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(folder.Get("after"), rest);
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
+  }
+}
+
+}  // namespace
+}  // namespace ravo::testing
