@@ -1,6 +1,8 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/console_base.h"
 #include "platform/line_editor.h"
@@ -45,9 +47,8 @@ BOOL WINAPI OnControl(DWORD event) {
   return FALSE;
 }
 
-// Raw keys in, control sequences out, for as long as it lives. Keys and
-// echo are in the code page of file names, so that the name typed is the
-// name opened.
+// Raw keys in, for as long as it lives. Keys and echo are in the code page
+// of file names, so that the name typed is the name opened.
 class RawConsole {
  public:
   RawConsole() {
@@ -59,12 +60,86 @@ class RawConsole {
     SetConsoleOutputCP(GetACP());
     SetConsoleMode(saved.input, input | ENABLE_EXTENDED_FLAGS);
     if (saved.output)
-      SetConsoleMode(saved.output, saved.output_mode | ENABLE_PROCESSED_OUTPUT |
-                                       ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+      SetConsoleMode(saved.output,
+                     saved.output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT);
   }
   ~RawConsole() { RestoreModes(); }
   RawConsole(const RawConsole&) = delete;
   RawConsole& operator=(const RawConsole&) = delete;
+};
+
+// Shows on the console what the line editor draws, with the console's own
+// calls: a console may take control sequences without carrying them out,
+// as older ones and some others do. Text is written as it is, the console
+// moving the cursor, wrapping and scrolling; the editor's cursor moves and
+// its clearing to the end of the line are made on the screen buffer. A
+// console moves the cursor to the next line as soon as text fills the last
+// column, where the editor's terminal waits, so the line end that the
+// editor then writes is already made.
+class ConsoleScreen {
+ public:
+  explicit ConsoleScreen(HANDLE console) : console_(console) {}
+
+  void Draw(std::string_view screen) {
+    while (!screen.empty()) {
+      if (screen.starts_with("\x1b[")) {
+        screen.remove_prefix(2);
+        int count = 0;
+        while (!screen.empty() && screen.front() >= '0' && screen.front() <= '9') {
+          count = count * 10 + (screen.front() - '0');
+          screen.remove_prefix(1);
+        }
+        if (screen.empty()) return;
+        Command(screen.front(), count);
+        screen.remove_prefix(1);
+        filled_line_ = false;
+        continue;
+      }
+      if (screen.starts_with("\r\n") && filled_line_) {
+        screen.remove_prefix(2);
+        filled_line_ = false;
+        continue;
+      }
+      std::size_t end = std::min(screen.find('\x1b'), screen.size());
+      if (filled_line_ && screen.starts_with("\r\n")) end = 2;
+      Text(screen.substr(0, end));
+      screen.remove_prefix(end);
+    }
+  }
+
+ private:
+  void Text(std::string_view text) {
+    DWORD written;
+    WriteFile(console_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    filled_line_ = GetConsoleScreenBufferInfo(console_, &info) && info.dwCursorPosition.X == 0 &&
+                   !text.ends_with('\n');
+  }
+
+  void Command(char command, int count) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(console_, &info)) return;
+    COORD at = info.dwCursorPosition;
+    auto by = static_cast<SHORT>(count);
+    switch (command) {
+      case 'A': at.Y = std::max<SHORT>(at.Y - by, 0); break;
+      case 'B': at.Y = std::min<SHORT>(at.Y + by, info.dwSize.Y - 1); break;
+      case 'C': at.X = std::min<SHORT>(at.X + by, info.dwSize.X - 1); break;
+      case 'D': at.X = std::max<SHORT>(at.X - by, 0); break;
+      case 'K': {
+        DWORD cells = static_cast<DWORD>(info.dwSize.X - at.X), done;
+        FillConsoleOutputCharacterA(console_, ' ', cells, at, &done);
+        FillConsoleOutputAttribute(console_, info.wAttributes, cells, at, &done);
+        return;
+      }
+      default: return;
+    }
+    SetConsoleCursorPosition(console_, at);
+  }
+
+  HANDLE console_;
+  // The last text filled the last column of its line.
+  bool filled_line_ = false;
 };
 
 // The bytes a key stands for, in the terms of the line editor.
@@ -188,6 +263,7 @@ class Win32Console final : public ConsoleBase {
       bool known = GetConsoleScreenBufferInfo(echo, &info);
       std::size_t width = known && info.dwSize.X > 0 ? info.dwSize.X : ScreenWidth;
       LineEditor editor(output_is_terminal_ ? column_ : 0, width);
+      ConsoleScreen shown(echo);
       std::string screen;
       while (result == LineEditor::Result::More) {
         screen.clear();
@@ -206,9 +282,7 @@ class Win32Console final : public ConsoleBase {
               if (result == LineEditor::Result::More)
                 result = editor.Feed(static_cast<unsigned char>(key), screen);
         }
-        DWORD written;
-        if (!screen.empty() && echo != INVALID_HANDLE_VALUE)
-          WriteFile(echo, screen.data(), static_cast<DWORD>(screen.size()), &written, nullptr);
+        if (!screen.empty() && echo != INVALID_HANDLE_VALUE) shown.Draw(screen);
       }
       line = editor.line();
       column = editor.Column();

@@ -36,6 +36,9 @@ class Console {
   virtual void Write(std::string_view text) = 0;
   // Moves to the start of the next line (CR LF).
   virtual void EndLine() = 0;
+  // Shows a line of a command's own output, no part of the run's dialogue:
+  // the text, then the platform's line end (NativeLineEnd).
+  virtual void WriteNativeLine(std::string_view text) = 0;
   // Shows `prompt` and reads one reply line of at most MaxReplyLength
   // characters into `line`. After the line end the output stands at the
   // start of the next line.

@@ -1,5 +1,7 @@
 #include "platform/console_base.h"
 
+#include "platform/command_conventions.h"
+
 namespace ravo {
 
 ConsoleBase::ConsoleBase(bool input_is_terminal, bool output_is_terminal)
@@ -13,6 +15,12 @@ void ConsoleBase::Write(std::string_view text) {
 
 void ConsoleBase::EndLine() {
   Put(line_end_);
+  column_ = 0;
+}
+
+void ConsoleBase::WriteNativeLine(std::string_view text) {
+  Put(text);
+  Put(NativeLineEnd);
   column_ = 0;
 }
 

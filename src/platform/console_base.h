@@ -18,6 +18,7 @@ class ConsoleBase : public Console {
  public:
   void Write(std::string_view text) override;
   void EndLine() override;
+  void WriteNativeLine(std::string_view text) override;
   // An edited reply when standard input is the terminal, else the
   // redirected one.
   ReplyStatus ReadLine(std::string_view prompt, std::string& line) override;

@@ -1,5 +1,8 @@
 #include "run/command_line.h"
 
+#include <initializer_list>
+
+#include "platform/command_conventions.h"
 #include "run/run_driver.h"
 
 // The version is a setting of the build.
@@ -10,8 +13,9 @@
 namespace ravo {
 namespace {
 
-// Every line is shorter than 70 characters, as all the program shows.
-constexpr std::string_view Usage[] = {
+// Every line is shorter than 70 characters, as all the program shows. The
+// ways to give the reply on standard input are the platform's.
+constexpr std::string_view UsageBeforeExamples[] = {
     "Usage: ravo [--help | --version]",
     "",
     "ravo turns an ILGRadio station list into VUVORUZ.OUT, a load file",
@@ -20,8 +24,9 @@ constexpr std::string_view Usage[] = {
     "for the name of the station list, and Enter takes ilgsteng.txt.",
     "",
     "In a script, give the name on standard input:",
-    "  echo list.txt | ravo",
-    "  echo | ravo                 (converts ilgsteng.txt)",
+};
+
+constexpr std::string_view UsageAfterExamples[] = {
     "",
     "Files (PRESETS.TXT and VUVORUZ.OUT in the current folder):",
     "  ilgsteng.txt  read     the station list, or the one named",
@@ -38,12 +43,10 @@ constexpr std::string_view Usage[] = {
 
 const std::string_view Version[] = {"ravo " RAVO_VERSION, ProviderLine};
 
-int Show(Console& console, std::span<const std::string_view> lines) {
+int Show(Console& console, std::initializer_list<std::span<const std::string_view>> parts) {
   try {
-    for (auto line : lines) {
-      console.Write(line);
-      console.EndLine();
-    }
+    for (auto part : parts)
+      for (auto line : part) console.WriteNativeLine(line);
     return 0;
   } catch (const ConsoleLost&) {
     return 1;
@@ -62,8 +65,10 @@ Request ReadCommandLine(std::span<const std::string_view> arguments, bool slash_
   return Request::Convert;
 }
 
-int ShowHelp(Console& console) { return Show(console, Usage); }
+int ShowHelp(Console& console) {
+  return Show(console, {UsageBeforeExamples, ReplyOnStandardInput, UsageAfterExamples});
+}
 
-int ShowVersion(Console& console) { return Show(console, Version); }
+int ShowVersion(Console& console) { return Show(console, {Version}); }
 
 }  // namespace ravo

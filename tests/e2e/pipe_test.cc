@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <map>
+
 #include "support/process.h"
 #include "support/utf8.h"
 
@@ -86,11 +88,16 @@ TEST(Program, HelpAndVersion) {
   folder.Put("VUVORUZ.OUT", "old content");
   auto shown =
       RunProgram(folder.path(), Launch{"list.txt\r\n", nullptr, false, false, {"--version"}});
-  EXPECT_EQ(shown.output, VersionShown);
+  EXPECT_EQ(shown.output, VersionShown());
   EXPECT_EQ(shown.status, 0);
+  // Lines that end the platform's way, as a command's own output does.
+  const std::string end = NativeLineEnd();
   auto help = RunProgram(folder.path(), Launch{"\r\n", nullptr, false, false, {"--help"}});
-  EXPECT_TRUE(help.output.starts_with("Usage: ravo [--help | --version]\r\n\r\n")) << help.output;
-  EXPECT_TRUE(help.output.ends_with("  --version   show the version and end\r\n")) << help.output;
+  EXPECT_TRUE(help.output.starts_with("Usage: ravo [--help | --version]" + end + end))
+      << help.output;
+  EXPECT_TRUE(help.output.ends_with("  --version   show the version and end" + end)) << help.output;
+  std::string other_end = end == "\n" ? "\r" : "\n\n";
+  EXPECT_EQ(help.output.find(other_end), std::string::npos) << help.output;
   EXPECT_EQ(help.status, 0);
   auto short_help = RunProgram(folder.path(), Launch{"", nullptr, false, false, {"x", "-h"}});
   EXPECT_EQ(short_help.output, help.output);
@@ -266,26 +273,31 @@ TEST(PosixProgram, SlashIsNoOption) {
   EXPECT_EQ(outcome.status, 0);
 }
 
+// A load file that may not be written, for an ordinary user: the user
+// running the tests, or nobody when that is root, whom no permission stops.
 TEST(PosixProgram, ReadOnlyLoadFileForAnOrdinaryUser) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
   SampleFolder folder;
   folder.Put("VUVORUZ.OUT", "old content");
   std::filesystem::permissions(folder / "VUVORUZ.OUT", std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::group_read |
                                                            std::filesystem::perms::others_read);
-  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  Launch launch;
+  launch.input = "\r\n";
   // The build may sit where only its owner can go: nobody runs a copy.
   TempFolder copy;
-  std::filesystem::copy_file(Program(), copy / "ravo");
-  const auto everyone = std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                        std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                        std::filesystem::perms::others_exec;
-  std::filesystem::permissions(copy.path(), everyone);
-  std::filesystem::permissions(copy / "ravo", everyone);
-  Launch launch{"\r\n", [] {
-                  if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
-                }};
-  launch.program = (copy / "ravo").string();
+  if (geteuid() == 0) {
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    std::filesystem::copy_file(Program(), copy / "ravo");
+    const auto everyone = std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                          std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                          std::filesystem::perms::others_exec;
+    std::filesystem::permissions(copy.path(), everyone);
+    std::filesystem::permissions(copy / "ravo", everyone);
+    launch.before_exec = [] {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+    };
+    launch.program = (copy / "ravo").string();
+  }
   auto outcome = RunProgram(folder.path(), launch);
   EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "3010:0012"));
   EXPECT_EQ(outcome.status, 1);
@@ -363,64 +375,105 @@ TEST(Program, ListOfRandomBytes) {
   }
 }
 
-// A small file system of its own, mounted for a test, unmounted after it.
+// A small file system of its own for a run of the program. Root mounts it
+// for the test; an ordinary user mounts it inside a user and mount
+// namespace of the run's own (unshare -rm), where the kernel allows that.
 class SmallFileSystem {
  public:
-  explicit SmallFileSystem(const std::string& options) {
-    std::string where = mount_point_.path().string();
-    mounted_ =
-        geteuid() == 0 &&
-        system(("mount -t tmpfs -o " + options + " tmpfs '" + where + "' 2>/dev/null").c_str()) ==
-            0;
+  explicit SmallFileSystem(const std::string& options) : options_(options) {
+    if (geteuid() == 0) {
+      mounted_ = system(("mount -t tmpfs -o " + options + " tmpfs '" +
+                         mount_point_.path().string() + "' 2>/dev/null")
+                            .c_str()) == 0;
+      if (!mounted_) why_not_ = "root could not mount a tmpfs";
+    } else if (system("unshare -rm true 2>/dev/null") != 0) {
+      why_not_ = "needs root, or user namespaces (unshare -rm), to mount a small file system";
+    }
   }
   ~SmallFileSystem() {
     if (mounted_) umount(mount_point_.path().c_str());
   }
-  bool mounted() const { return mounted_; }
-  const TempFolder& folder() const { return mount_point_; }
+  // Empty when the file system can be had, else why not.
+  const std::string& why_not() const { return why_not_; }
+
+  // Runs the program in the file system's root folder with `files` put
+  // there; the load file it leaves there goes to `load_file`.
+  Outcome Run(const std::map<std::string, std::string>& files, const std::string& input,
+              std::string& load_file) {
+    const fs::path root = mount_point_.path();
+    if (mounted_) {
+      for (const auto& [name, bytes] : files) mount_point_.Put(name, bytes);
+      auto outcome = RunProgram(root, input);
+      load_file = mount_point_.Get("VUVORUZ.OUT");
+      return outcome;
+    }
+    // Mounted, filled and emptied again inside the namespace: the files
+    // come in and the load file goes out through a folder outside.
+    TempFolder staging;
+    for (const auto& [name, bytes] : files) staging.Put(name, bytes);
+    Launch launch;
+    launch.input = input;
+    launch.program = "/usr/bin/unshare";
+    launch.arguments = {
+        "-rm",
+        "sh",
+        "-c",
+        "mount -t tmpfs -o \"$1\" tmpfs \"$2\" || exit 125; cp \"$3\"/* \"$2\"/; cd \"$2\";"
+        " \"$4\"; status=$?; if [ -e VUVORUZ.OUT ]; then cp VUVORUZ.OUT \"$3\"/; fi; exit $status",
+        "small",
+        options_,
+        root.string(),
+        staging.path().string(),
+        Program()};
+    auto outcome = RunProgram(staging.path(), launch);
+    load_file = staging.Has("VUVORUZ.OUT") && !files.count("VUVORUZ.OUT")
+                    ? staging.Get("VUVORUZ.OUT")
+                    : std::string();
+    return outcome;
+  }
 
  private:
+  std::string options_;
   TempFolder mount_point_;
   bool mounted_ = false;
+  std::string why_not_;
 };
 
 // A file system with little room: the write that does not fit is short,
 // then refused. The load file then holds exactly the blocks that fitted.
-TEST(Program, SmallFileSystemFills) {
+TEST(PosixProgram, SmallFileSystemFills) {
   SmallFileSystem small("size=16k");
-  if (!small.mounted()) GTEST_SKIP() << "needs root to mount a small file system";
-  const TempFolder& mount_point = small.folder();
+  if (!small.why_not().empty()) GTEST_SKIP() << small.why_not();
   std::string list;
   for (int i = 0; i < 20; ++i) list += ReadFile(Examples + "/ilgsteng.txt");
-  {
-    TempFolder folder;
-    folder.Put("ilgsteng.txt", list);
-    folder.Put("PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT"));
-    ASSERT_EQ(RunProgram(folder.path(), "\r\n").status, 0);
-    std::string good = folder.Get("VUVORUZ.OUT");
-    // The list stays outside; the small file system holds the presets and
-    // gets the load file.
-    std::filesystem::copy_file(folder / "PRESETS.TXT", mount_point / "PRESETS.TXT");
-    auto outcome = RunProgram(mount_point.path(), (folder / "ilgsteng.txt").string() + "\r\n");
-    std::string written = mount_point.Get("VUVORUZ.OUT");
-    EXPECT_EQ(outcome.output, Greeting() + Report("Disk full", "3010:01C4"));
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_GT(written.size(), 0u);
-    EXPECT_LT(written.size(), good.size());
-    EXPECT_EQ(written, good.substr(0, written.size()));
-  }
+  TempFolder folder;
+  folder.Put("ilgsteng.txt", list);
+  folder.Put("PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT"));
+  ASSERT_EQ(RunProgram(folder.path(), "\r\n").status, 0);
+  std::string good = folder.Get("VUVORUZ.OUT");
+  // The list stays outside; the small file system holds the presets and
+  // gets the load file.
+  std::string written;
+  auto outcome = small.Run({{"PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT")}},
+                           (folder / "ilgsteng.txt").string() + "\r\n", written);
+  EXPECT_EQ(outcome.output, Greeting() + Report("Disk full", "3010:01C4"));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_GT(written.size(), 0u);
+  EXPECT_LT(written.size(), good.size());
+  EXPECT_EQ(written, good.substr(0, written.size()));
 }
 
 // A folder whose file system has no inode left for the load file.
 TEST(PosixProgram, FolderThatTakesNoNewFile) {
   // The root folder and PRESETS.TXT take the two inodes.
   SmallFileSystem small("size=64k,nr_inodes=2");
-  if (!small.mounted()) GTEST_SKIP() << "needs root to mount a small file system";
-  small.folder().Put("PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT"));
-  auto outcome = RunProgram(small.folder().path(), Examples + "/ilgsteng.txt\r\n");
+  if (!small.why_not().empty()) GTEST_SKIP() << small.why_not();
+  std::string written;
+  auto outcome = small.Run({{"PRESETS.TXT", ReadFile(Examples + "/PRESETS.TXT")}},
+                           Examples + "/ilgsteng.txt\r\n", written);
   EXPECT_EQ(outcome.output, Greeting() + Report("Too many files", "3010:0012"));
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_FALSE(small.folder().Has("VUVORUZ.OUT"));
+  EXPECT_EQ(written, "");
 }
 
 // A load file that another program holds: here the program that runs from

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "support/process.h"
+#include "support/screen.h"
 
 namespace ravo::testing {
 namespace {
@@ -30,7 +31,7 @@ TEST(Terminal, VersionLeavesTheScreenAsItIs) {
   SampleFolder folder;
   TerminalSession session(folder.path(), false, {"--version"});
   auto outcome = session.Finish();
-  EXPECT_EQ(outcome.output, VersionShown);
+  EXPECT_EQ(outcome.output, VersionShown("\r\n"));
   EXPECT_EQ(outcome.status, 0);
   EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
 }
@@ -232,6 +233,55 @@ TEST(Console, EditedReplyConverts) {
   auto outcome = session.Finish();
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(std::string(RAVO_FIXTURES) + "/sample.out"));
+}
+
+// The reply as the screen shows it, edited with every editing key, and
+// wrapped past the end of the screen line: the screen, drawn as a terminal
+// draws it, shows the question and the reply that the program reads.
+TEST(Console, ScreenShowsTheEditedReply) {
+  const std::string Left = "\x1b[D", Right = "\x1b[C", Home = "\x1b[H", End = "\x1b[F",
+                    Delete = "\x1b[3~", Backspace = "\x7f";
+  const std::string Question = "Input File? (default ilgsteng.txt in current directory) ";
+  std::string dots;
+  for (int i = 0; i < 12; ++i) dots += "./";  // fills the rest of the prompt's line
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::vector<std::string> rows;  // from the question's row on
+  } cases[] = {
+      {"every editing key",
+       {"lgXsteng.tx", Home, "i", Left, Right, Right, Right, Delete, End, "tQ", Backspace},
+       {Question + "ilgsteng.txt"}},
+      {"a reply past the end of the line",
+       {dots, "ilgstengX.txt", Left, Left, Left, Left, Backspace, Home, Right, End},
+       {Question + dots, "ilgsteng.txt"}},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    TerminalSession session(folder.path());
+    ASSERT_TRUE(session.WaitFor("Input File? (default ilgsteng.txt in current directory)"));
+    // Keys typed before the terminal is raw would be echoed by the
+    // terminal itself.
+    ASSERT_TRUE(session.WaitForRawMode());
+    for (const auto& key : c.keys) {
+      session.Type(key);
+      usleep(50'000);
+    }
+    session.Type("\r");
+    auto outcome = session.Finish();
+    EXPECT_EQ(outcome.status, 0) << c.name;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(std::string(RAVO_FIXTURES) + "/sample.out"))
+        << c.name;
+    Screen screen(25, 80);
+    screen.Feed(outcome.output);
+    int row = screen.Find("Input File?");
+    ASSERT_GE(row, 0) << c.name;
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      std::string expected = c.rows[i];
+      expected.erase(expected.find_last_not_of(' ') + 1);
+      EXPECT_EQ(screen.Row(row + static_cast<int>(i)), expected) << c.name << ", row " << i;
+    }
+  }
 }
 
 TEST(Console, CtrlCThenTheKeyWait) {

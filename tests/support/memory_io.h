@@ -137,6 +137,10 @@ class FakeConsole final : public Console {
   void ClearScreen() override { ++clears; }
   void Write(std::string_view text) override { screen += text; }
   void EndLine() override { screen += '\n'; }
+  void WriteNativeLine(std::string_view text) override {
+    screen += text;
+    screen += '\n';
+  }
   ReplyStatus ReadLine(std::string_view prompt, std::string& line) override {
     screen += prompt;
     if (next_ == replies_.size()) return ReplyStatus::EndOfInput;

@@ -195,9 +195,16 @@ inline const std::string& Greeting() {
   return greeting;
 }
 
-// What --version shows through a pipe or at a terminal.
-inline const std::string VersionShown =
-    "ravo " RAVO_VERSION "\r\nObtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS "\r\n";
+// The line end of the program's own output, such as --help: LF, or CR LF
+// from the Windows program, which RAVO_PROGRAM_WINDOWS says it is.
+inline std::string NativeLineEnd() { return std::getenv("RAVO_PROGRAM_WINDOWS") ? "\r\n" : "\n"; }
+
+// What --version shows through a pipe, and at a terminal, which shows a
+// line end as CR LF.
+inline std::string VersionShown(const std::string& line_end = NativeLineEnd()) {
+  return "ravo " RAVO_VERSION + line_end + "Obtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS +
+         line_end;
+}
 
 // The line end after the reply, then the failure stop's line break and
 // report line.
