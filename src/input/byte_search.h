@@ -47,4 +47,9 @@ const char* FindFirstOfByByte(const char* from, const char* to, const ByteSet& s
 const char* FindFirstAbove127(const char* from, const char* to);
 const char* FindFirstAbove127ByByte(const char* from, const char* to);
 
+// The first byte in [from, to) that `set` holds or that is above 127: a
+// record's delimiters and the sign of another character set, in one look.
+const char* FindFirstOfOrAbove127(const char* from, const char* to, const ByteSet& set);
+const char* FindFirstOfOrAbove127ByByte(const char* from, const char* to, const ByteSet& set);
+
 }  // namespace ravo

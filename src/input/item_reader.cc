@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -17,10 +18,10 @@ namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // The bytes that end a run of ordinary bytes: in an unquoted item the
-// separators, the dropped NUL and the end-of-file mark; in a quoted item
-// the closing quote, NUL and the mark.
-constexpr ByteSet UnquotedStops(std::string_view(",\r\n\0\x1a", 5));
-constexpr ByteSet QuotedStops(std::string_view("\"\0\x1a", 3));
+// separators and the dropped NUL; in a quoted item the closing quote and
+// NUL. (The end-of-file mark ends a block.)
+constexpr ByteSet UnquotedStops(std::string_view(",\r\n\0", 4));
+constexpr ByteSet QuotedStops(std::string_view("\"\0", 2));
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -59,12 +60,7 @@ ItemReader::ItemReader(std::unique_ptr<ByteSource> source, int file_number)
 
 bool ItemReader::MoreAtBoundary() {
   if (ended_) return false;
-  if (position_ == filled_ && !Refill()) {
-    ended_ = true;
-    return false;
-  }
-  if (buffer_[position_] == EndOfFileMark) {
-    // The mark hides the rest of the file; it is never consumed.
+  if (!Refill()) {
     ended_ = true;
     return false;
   }
@@ -77,6 +73,12 @@ bool ItemReader::Refill() {
     filled_ = source_drained_ ? 0 : source_->Read(std::span(buffer_).first(BlockSize));
     if (filled_ == 0) return false;
     if (at_start_) SkipByteOrderMark();
+    // The mark hides the rest of the file; it is never consumed.
+    if (const void* mark =
+            std::memchr(buffer_.data() + position_, EndOfFileMark, filled_ - position_)) {
+      filled_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.data());
+      source_drained_ = true;
+    }
   } while (position_ == filled_);
   return true;
 }
@@ -145,7 +147,7 @@ void ItemReader::ReadQuoted(std::string& item) {
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
     position_ = stop - buffer_.data();
-    if (stop == to || *stop == EndOfFileMark) continue;
+    if (stop == to) continue;
     ++position_;
     if (*stop == '"') break;
   }
@@ -183,7 +185,7 @@ void ItemReader::ReadUnquoted(std::string& item) {
     const char* stop = FindFirstOf(from, to, UnquotedStops);
     if (stop != from) Append(item, from, stop - from);
     position_ = stop - buffer_.data();
-    if (stop == to || *stop == EndOfFileMark) continue;
+    if (stop == to) continue;
     ++position_;
     if (*stop == '\0') continue;
     if (*stop == ',') break;

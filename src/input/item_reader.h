@@ -38,14 +38,11 @@ class ItemReader {
 
  private:
   // Makes the next byte available; false at the end of data.
-  bool More() {
-    if (position_ != filled_ && buffer_[position_] != EndOfFileMark) return true;
-    return MoreAtBoundary();
-  }
-  // The rest of More, at the end of a block or at the end-of-file mark.
+  bool More() { return position_ != filled_ || MoreAtBoundary(); }
+  // The rest of More, at the end of a block.
   bool MoreAtBoundary();
   // Reads the next block that has a byte to give; false at the end of the
-  // file.
+  // data. A block ends at an end-of-file mark, and no block follows it.
   bool Refill();
   // Steps over a UTF-8 byte-order mark at the very start of the file.
   void SkipByteOrderMark();
@@ -76,7 +73,8 @@ class ItemReader {
   std::size_t filled_ = 0;
   bool ended_ = false;
   bool at_start_ = true;
-  // The source gave its last byte while the start of the file was read.
+  // The source gave its last byte while the start of the file was read,
+  // or the block read last holds an end-of-file mark: nothing more is read.
   bool source_drained_ = false;
   // Trailing spaces of the current unquoted item were dropped to keep it
   // within MaxTextLength; any further character makes it too long.

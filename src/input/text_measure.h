@@ -51,8 +51,8 @@ void CharacterStarts(std::string_view text, std::array<std::uint16_t, Count>& st
 class GrowingMeasure {
  public:
   void Add(std::string_view piece);
-  // Spaces added, each one byte and one character.
-  void AddSpaces(std::size_t count) {
+  // Bytes of ASCII added, spaces among them: each one character.
+  void AddAscii(std::size_t count) {
     bytes_ += count;
     characters_ += count;
   }

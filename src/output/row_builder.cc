@@ -158,15 +158,59 @@ char* PutShort(char* at, std::string_view text) {
   return at;
 }
 
-// Puts the Ith piece of the row at `at` and returns where the next goes.
-// The piece is known when the program is built, so that each copy of a
-// text has a fixed size.
+// Whether a piece has a size known when the program is built: a text, a
+// flag, and the cut of a column when every column is one byte.
+constexpr bool FixedSize(const Piece& piece, bool columns_of_bytes) {
+  return piece.kind == Piece::Text || piece.kind == Piece::HourFlag ||
+         (piece.kind == Piece::Cut && columns_of_bytes);
+}
+
+// The runs of the row's pieces of fixed size, and where each piece stands
+// in its run. A run's texts are put in one copy, and the other pieces of
+// the run then fill their places in it.
+constexpr std::size_t RunStart(std::size_t i, bool columns_of_bytes) {
+  while (i > 0 && FixedSize(Row[i - 1], columns_of_bytes)) --i;
+  return i;
+}
+constexpr std::size_t PlaceInRun(std::size_t i, bool columns_of_bytes) {
+  std::size_t place = 0;
+  for (std::size_t j = RunStart(i, columns_of_bytes); j < i; ++j) place += LongestOf(Row[j]);
+  return place;
+}
+constexpr bool EndsRun(std::size_t i, bool columns_of_bytes) {
+  return i + 1 == std::size(Row) || !FixedSize(Row[i + 1], columns_of_bytes);
+}
+constexpr std::size_t RunSize(std::size_t start, bool columns_of_bytes) {
+  std::size_t size = 0;
+  for (std::size_t j = start; j < std::size(Row) && FixedSize(Row[j], columns_of_bytes); ++j)
+    size += LongestOf(Row[j]);
+  return size;
+}
+template <std::size_t Start, bool ColumnsOfBytes>
+constexpr auto RunText = [] {
+  std::array<char, RunSize(Start, ColumnsOfBytes)> text{};
+  for (std::size_t j = Start, at = 0; at < text.size(); at += LongestOf(Row[j++]))
+    for (std::size_t k = 0; k < Row[j].text.size(); ++k) text[at + k] = Row[j].text[k];
+  return text;
+}();
+
+// Puts the Ith piece of the row at `at` and returns where the next goes;
+// in a run of pieces of fixed size `at` stays at the run's start until the
+// run ends. The piece is known when the program is built, so that every
+// copy of a fixed size is made as such.
 template <std::size_t I, class Columns>
 char* PutPiece(char* at, const RowValues& values, const Columns& columns) {
   constexpr Piece piece = Row[I];
-  if constexpr (piece.kind == Piece::Text) {
-    std::memcpy(at, piece.text.data(), piece.text.size());
-    return at + piece.text.size();
+  constexpr bool columns_of_bytes = Columns::BytesPerColumn == 1;
+  if constexpr (FixedSize(piece, columns_of_bytes)) {
+    constexpr std::size_t start = RunStart(I, columns_of_bytes);
+    constexpr const auto& text = RunText<start, columns_of_bytes>;
+    if constexpr (I == start) std::memcpy(at, text.data(), text.size());
+    char* place = at + PlaceInRun(I, columns_of_bytes);
+    if constexpr (piece.kind == Piece::Cut) columns.template Put<piece.column>(place);
+    if constexpr (piece.kind == Piece::HourFlag) *place = values.flags[piece.hour];
+    if constexpr (EndsRun(I, columns_of_bytes)) return at + text.size();
+    return at;
   } else if constexpr (piece.kind == Piece::Cut) {
     return columns.template Put<piece.column>(at);
   } else if constexpr (piece.kind == Piece::StatusValue) {
@@ -175,9 +219,6 @@ char* PutPiece(char* at, const RowValues& values, const Columns& columns) {
     return PutShort(at, values.presets.preset);
   } else if constexpr (piece.kind == Piece::PageValue) {
     return PutShort(at, values.presets.page);
-  } else if constexpr (piece.kind == Piece::HourFlag) {
-    *at = values.flags[piece.hour];
-    return at + 1;
   } else {
     return PutShort(at, values.band);
   }

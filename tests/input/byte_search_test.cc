@@ -78,6 +78,29 @@ TEST(FindFirstOf, EveryByteValue) {
   }
 }
 
+// The search for a byte of a set or above 127, and its plain form: at every
+// place of runs of every length, the byte sought a byte of the set or one
+// above 127, the run filled with bytes below 128 beside both.
+TEST(FindFirstOfOrAbove127, EveryPlaceInRunsOfEveryLength) {
+  const ByteSet set("\"\\");
+  for (std::size_t length = 0; length <= 100; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      for (char sought : {'"', '\\', '\x80', '\xff'}) {
+        std::string buffer(length + 2, '"');
+        for (std::size_t i = 0; i < length; ++i) buffer[i + 1] = "\x7f!#[]a"[i % 6];
+        if (at < length) buffer[at + 1] = sought;
+        const char* from = buffer.data() + 1;
+        EXPECT_EQ(FindFirstOfOrAbove127(from, from + length, set) - from,
+                  static_cast<std::ptrdiff_t>(at))
+            << "length " << length << ", at " << at;
+        EXPECT_EQ(FindFirstOfOrAbove127ByByte(from, from + length, set) - from,
+                  static_cast<std::ptrdiff_t>(at))
+            << "length " << length << ", at " << at;
+      }
+    }
+  }
+}
+
 // The search for a byte above 127 and its plain form, at every place of
 // runs of every length, the run filled with the bytes just below.
 TEST(FindFirstAbove127, EveryPlaceInRunsOfEveryLength) {
