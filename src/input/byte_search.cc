@@ -53,10 +53,13 @@ struct Sought {
 template <std::size_t Size, bool Above127>
 const char* FindInVectors(const char* from, const char* to, const ByteSet* set) {
   if (to - from < 16) {
-    while (from < to && !(set && set->Contains(*from)) &&
-           !(Above127 && static_cast<unsigned char>(*from) > 127))
-      ++from;
-    return from;
+    if constexpr (Size == 0) {
+      return FindFirstAbove127ByByte(from, to);
+    } else if constexpr (Above127) {
+      return FindFirstOfOrAbove127ByByte(from, to, *set);
+    } else {
+      return FindFirstOfByByte(from, to, *set);
+    }
   }
   const Sought<Size, Above127> sought(set);
   for (; to - from >= 32; from += 32) {

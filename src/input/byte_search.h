@@ -1,9 +1,10 @@
 // Finding the first of a few bytes in a run of bytes: the item reader's
 // search for the bytes that end a run of an item, the station record's for
 // the load file's delimiters, and the search for the bytes above 127 that
-// only a record in another character set than ASCII holds. Where the processor has SSE2 (every
-// x86-64 processor) the search looks at 16 bytes at a time; elsewhere it
-// goes byte by byte. The form is chosen when the program is built.
+// only a record in a character set other than ASCII holds. Where the
+// processor has SSE2 (every x86-64 processor) the search looks at 16 bytes
+// at a time; elsewhere it goes byte by byte. The form is chosen when the
+// program is built.
 #pragma once
 
 #include <array>

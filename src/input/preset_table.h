@@ -32,8 +32,8 @@ class PresetTable {
   // characters, it gives the key from characters 1 to 7, the preset code
   // from character 9 and the page code from character 11.
   void Add(std::string_view item);
-  // The number of entries added, those whose key an earlier entry has
-  // included.
+  // The number of entries added, including those whose key an earlier
+  // entry has.
   std::size_t size() const { return size_; }
 
   // The codes of the first entry, in file order, whose key is `key`.

@@ -95,13 +95,13 @@ class ConsoleScreen {
         filled_line_ = false;
         continue;
       }
-      if (screen.starts_with("\r\n") && filled_line_) {
+      if (screen.starts_with("\r\n")) {
+        if (!filled_line_) Text("\r\n");
         screen.remove_prefix(2);
         filled_line_ = false;
         continue;
       }
-      std::size_t end = std::min(screen.find('\x1b'), screen.size());
-      if (filled_line_ && screen.starts_with("\r\n")) end = 2;
+      std::size_t end = std::min({screen.find('\x1b'), screen.find("\r\n"), screen.size()});
       Text(screen.substr(0, end));
       screen.remove_prefix(end);
     }
