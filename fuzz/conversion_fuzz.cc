@@ -11,17 +11,25 @@
 #include <vector>
 
 #include "input/station_record.h"
-#include "input/text.h"
 #include "input/text_measure.h"
 #include "output/row_builder.h"
 #include "run/run_driver.h"
 #include "support/load_file_rows.h"
 #include "support/memory_io.h"
 #include "support/utf8.h"
+#include "text/text.h"
 
 using namespace ravo;
 
 namespace {
+
+// The measure of a whole text by the rule: characters when it holds a byte
+// above 127 and is well-formed UTF-8, else bytes.
+Measure MeasureOf(std::string_view text) {
+  bool above_127 = false;
+  for (char c : text) above_127 = above_127 || static_cast<unsigned char>(c) > 127;
+  return above_127 && Utf8Characters(text) ? Measure::Characters : Measure::Bytes;
+}
 
 // The input: the preset file, a NUL byte, the station list.
 struct Input {

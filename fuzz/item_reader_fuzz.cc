@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "input/item_reader.h"
-#include "input/text.h"
 #include "support/memory_io.h"
+#include "text/text.h"
 
 using namespace ravo;
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "input/text_measure.h"
+#include "text/utf8.h"
 
 namespace ravo {
 
@@ -50,8 +51,7 @@ constexpr std::size_t AlignmentSpaces(std::string_view first_item, Measure measu
     if (first_item[at] == '.') return FrequencyPointPosition - position;
     ++at;
     // The bytes that continue a character belong to its position.
-    while (at < first_item.size() && (static_cast<unsigned char>(first_item[at]) & 0xC0) == 0x80)
-      ++at;
+    while (at < first_item.size() && IsUtf8Continuation(first_item[at])) ++at;
   }
   return 0;
 }

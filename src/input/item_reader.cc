@@ -1,14 +1,14 @@
 #include "input/item_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <span>
 #include <string_view>
 
+#include "failure/failure.h"
 #include "input/byte_search.h"
-#include "input/text.h"
-#include "platform/failure.h"
+#include "input/file_name.h"
+#include "text/text.h"
 
 namespace ravo {
 namespace {
@@ -29,28 +29,6 @@ void TrimTrailingSpaces(std::string& text) {
   std::size_t size = text.size();
   while (size > 0 && text[size - 1] == ' ') --size;
   text.erase(size);
-}
-
-bool IsBadNameCharacter(std::string_view name, std::size_t i) {
-  unsigned char c = static_cast<unsigned char>(name[i]);
-  if (c < 32 || c == 127) return true;
-  switch (c) {
-    case '*':
-    case '?':
-    case '"':
-    case '+':
-    case ',':
-    case ';':
-    case '<':
-    case '=':
-    case '>':
-    case '[':
-    case ']':
-    case '|': return true;
-    case ':':  // allowed only after a drive letter
-      return !(i == 1 && std::isalpha(static_cast<unsigned char>(name[0])));
-    default: return false;
-  }
 }
 
 }  // namespace
@@ -230,10 +208,7 @@ void ItemReader::SkipRestOfItem() {
 }
 
 ItemReader OpenForReading(Files& files, const std::string& name, int file_number) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (IsBadNameCharacter(name, i))
-      Fail(Message::BadFileName, ForFile(site::OpenInput, file_number));
-  }
+  if (!IsValidFileName(name)) Fail(Message::BadFileName, ForFile(site::OpenInput, file_number));
   return ItemReader(files.OpenForReading(name, file_number), file_number);
 }
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "input/text.h"
 #include "platform/byte_io.h"
 #include "platform/files.h"
+#include "text/text.h"
 
 namespace ravo {
 
@@ -81,8 +81,8 @@ class ItemReader {
   bool spaces_dropped_ = false;
 };
 
-// Opens an existing file for reading by its name, used unchanged. Names
-// with wildcard, control or reserved characters fail with "Bad file name".
+// Opens an existing file for reading by its name, used unchanged. A name
+// that is no valid file name (file_name.h) fails with "Bad file name".
 ItemReader OpenForReading(Files& files, const std::string& name, int file_number);
 
 }  // namespace ravo

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/failure.h"
+#include "failure/failure.h"
 
 namespace ravo {
 

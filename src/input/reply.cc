@@ -1,6 +1,6 @@
 #include "input/reply.h"
 
-#include "platform/failure.h"
+#include "failure/failure.h"
 
 namespace ravo {
 

@@ -1,9 +1,9 @@
 #include "input/station_record.h"
 
+#include "failure/failure.h"
 #include "input/byte_search.h"
 #include "input/frequency_key.h"
-#include "input/text.h"
-#include "platform/failure.h"
+#include "text/text.h"
 
 namespace ravo {
 namespace {

@@ -5,8 +5,6 @@
 namespace ravo {
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // The length of the well-formed sequence that begins at `at`, a byte above
 // 127; 0 when there is none there. The second byte's range excludes the
 // overlong forms, the surrogates and what lies above U+10FFFF.
@@ -30,7 +28,7 @@ std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
   if (static_cast<std::size_t>(end - at) < length) return 0;  // cut off
   if (at[1] < low || at[1] > high) return 0;
   for (std::size_t i = 2; i < length; ++i)
-    if (!IsContinuation(at[i])) return 0;
+    if (!IsUtf8Continuation(static_cast<char>(at[i]))) return 0;
   return length;
 }
 
@@ -51,12 +49,6 @@ std::optional<std::size_t> Utf8Characters(std::string_view text) {
     ++characters;
     at = high + length;
   }
-}
-
-Measure MeasureOf(std::string_view text) {
-  const char* end = text.data() + text.size();
-  if (FindFirstAbove127(text.data(), end) == end) return Measure::Bytes;
-  return Utf8Characters(text) ? Measure::Characters : Measure::Bytes;
 }
 
 std::size_t NextAbove127(std::string_view text, std::size_t from) {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace ravo {
 
 enum class Measure { Bytes, Characters };
@@ -19,22 +21,12 @@ enum class Measure { Bytes, Characters };
 // The first byte of `text` above 127 from `from` on; text.size() when none.
 std::size_t NextAbove127(std::string_view text, std::size_t from);
 
-// The length of the UTF-8 sequence that `lead`, a byte above 127 that
-// begins a sequence, begins.
-constexpr std::size_t Utf8SequenceLength(unsigned char lead) {
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-}
-
 // The number of characters of `text` when it is well-formed UTF-8: every
 // byte above 127 belongs to a sequence of 2 to 4 bytes that is not
 // overlong, no surrogate (U+D800 to U+DFFF) and not above U+10FFFF; no
 // continuation byte stands alone and no sequence is cut off. Nothing when
 // it is not.
 std::optional<std::size_t> Utf8Characters(std::string_view text);
-
-// Characters when `text` holds a byte above 127 and is well-formed UTF-8;
-// else Bytes.
-Measure MeasureOf(std::string_view text);
 
 // Where each of the first Count positions of `text` begins, `text` being
 // well-formed UTF-8 no longer than a text value: `starts[i]` is the byte at
@@ -77,24 +69,25 @@ constexpr std::array<std::uint16_t, Count> BytePlaces = [] {
   return places;
 }();
 
-// The positions from one character of several bytes to the next begin as
-// many bytes after their number as the characters before them have bytes
-// beyond their first.
+// A position begins as many bytes after its own number (counted from 0) as
+// the characters before it have continuation bytes: `shift`, which grows
+// at each character of several bytes.
 template <std::size_t Count>
 void CharacterStarts(std::string_view text, std::array<std::uint16_t, Count>& starts) {
   std::size_t position = 0;  // the first position not yet placed
   std::size_t at = 0;        // the byte where it begins
-  std::uint16_t further = 0;
+  std::uint16_t shift = 0;
   for (;;) {
     // Only the bytes of the first Count positions are looked at.
-    std::size_t end = std::min(text.size(), Count + further);
+    std::size_t end = std::min(text.size(), Count + shift);
     std::size_t high = NextAbove127(text.substr(0, end), at);
-    std::size_t last = high == end ? Count : high - further + 1;
+    // Up to the character at `high`, every position is one byte.
+    std::size_t last = high == end ? Count : high - shift + 1;
     for (std::size_t i = position; i < last; ++i)
-      starts[i] = static_cast<std::uint16_t>(BytePlaces<Count>[i] + further);
+      starts[i] = static_cast<std::uint16_t>(BytePlaces<Count>[i] + shift);
     if (last == Count) return;
     std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(text[high]));
-    further = static_cast<std::uint16_t>(further + length - 1);
+    shift = static_cast<std::uint16_t>(shift + length - 1);
     position = last;
     at = high + length;
   }

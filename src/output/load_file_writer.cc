@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/failure.h"
+#include "failure/failure.h"
+#include "input/preset_table.h"
 
 namespace ravo {
 
@@ -64,11 +65,12 @@ void LoadFileWriter::Close() {
   sink->Close();
 }
 
-LoadFileWriter OpenLoadFile(Files& files, std::span<const FileId> in_use) {
+LoadFileWriter OpenLoadFile(Files& files, const ItemReader& station_list) {
   const std::string name(LoadFileName);
-  auto id = files.IdOf(name);
-  if (id && std::find(in_use.begin(), in_use.end(), *id) != in_use.end())
-    Fail(Message::FileAlreadyOpen, site::SameLoadFile);
+  if (auto id = files.IdOf(name)) {
+    if (id == station_list.Id() || id == files.IdOf(std::string(PresetFileName)))
+      Fail(Message::FileAlreadyOpen, site::SameLoadFile);
+  }
   return LoadFileWriter(files.CreateForWriting(name));
 }
 
@@ -84,7 +86,5 @@ void WriteHeaderRow(LoadFileWriter& writer) {
   };
   for (auto line : Lines) writer.WriteLine(line);
 }
-
-void CloseLoadFile(LoadFileWriter& writer) { writer.Close(); }
 
 }  // namespace ravo

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "input/item_reader.h"
 #include "platform/byte_io.h"
 #include "platform/files.h"
 
@@ -58,13 +59,11 @@ class LoadFileWriter {
 
 // Creates VUVORUZ.OUT in the current directory, or empties it once it is
 // the run's own. Fails with "File already open", before the file is
-// touched, when it is one of `in_use`, the files that the run reads.
-LoadFileWriter OpenLoadFile(Files& files, std::span<const FileId> in_use);
+// touched, when it is a file that the run reads under another name: the
+// open `station_list`, or PRESETS.TXT.
+LoadFileWriter OpenLoadFile(Files& files, const ItemReader& station_list);
 
 // Writes the header row: the 60 column names in 7 physical lines.
 void WriteHeaderRow(LoadFileWriter& writer);
-
-// Writes what is left in the buffer and closes the file.
-void CloseLoadFile(LoadFileWriter& writer);
 
 }  // namespace ravo

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "input/frequency_key.h"
-#include "input/text.h"
 #include "input/text_measure.h"
 #include "output/hour_flags.h"
 #include "output/meter_band.h"
+#include "text/text.h"
 
 namespace ravo {
 namespace {

@@ -10,8 +10,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/console_base.h"
-#include "platform/line_editor.h"
+#include "platform/console_device.h"
 #include "platform/terminal-posix.h"
 
 namespace ravo {
@@ -29,8 +28,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 struct TerminalSize {
-  std::size_t rows = 25;
-  std::size_t columns = ScreenWidth;
+  std::size_t rows = DefaultTerminalRows;
+  std::size_t columns = DefaultTerminalColumns;
 };
 
 TerminalSize SizeOf(int fd) {
@@ -53,9 +52,49 @@ void CloseScreen(int fd) {
   if (fd > STDERR_FILENO) close(fd);
 }
 
-class PosixConsole final : public ConsoleBase {
+// Keys are read from standard input and drawn on the screen, standard
+// input itself when there is no other.
+class PosixKeyboard final : public Keyboard {
  public:
-  PosixConsole() : ConsoleBase(isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1) {
+  explicit PosixKeyboard(bool output_is_terminal) : screen_(OpenScreen(output_is_terminal)) {
+    if (screen_ < 0) screen_ = STDIN_FILENO;
+    TakeResumed();  // a stop before this reply is no news to it
+  }
+  ~PosixKeyboard() override { CloseScreen(screen_); }
+
+  KeyInput ReadKeys(std::span<unsigned char> keys) override {
+    // The wait ends at a key or when the process goes on after a stop,
+    // whenever the stop came: the resumption is a byte to read.
+    struct pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {ResumedFd(), POLLIN, 0}};
+    for (;;) {
+      if (TakeResumed()) return {.resumed = true};
+      int n = poll(ready, ResumedFd() >= 0 ? 2 : 1, -1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return {};
+      if (ready[1].revents & POLLIN) continue;
+      ssize_t count = read(STDIN_FILENO, keys.data(), keys.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return {};
+      return {.count = static_cast<std::size_t>(count)};
+    }
+  }
+
+  bool TakeSystemKey(unsigned char) override { return false; }
+
+  bool Draw(std::string_view screen) override { return WriteAll(screen_, screen); }
+
+  std::size_t Width() override { return SizeOf(screen_).columns; }
+
+ private:
+  RawMode raw_;
+  int screen_;
+};
+
+class PosixConsoleDevice final : public ConsoleDevice {
+ public:
+  PosixConsoleDevice()
+      : input_is_terminal_(isatty(STDIN_FILENO) == 1),
+        output_is_terminal_(isatty(STDOUT_FILENO) == 1) {
     // A pipe whose reader has gone makes write() fail instead of ending the
     // process, so the run can still close its files.
     signal(SIGPIPE, SIG_IGN);
@@ -66,6 +105,10 @@ class PosixConsole final : public ConsoleBase {
         (modes.c_oflag & ONLCR))
       line_end_ = "\n";
   }
+
+  bool InputIsTerminal() const override { return input_is_terminal_; }
+  bool OutputIsTerminal() const override { return output_is_terminal_; }
+  std::string_view LineEnd() const override { return line_end_; }
 
   void ClearScreen() override {
     // The screen is cleared on the terminal itself; a redirected standard
@@ -83,33 +126,8 @@ class PosixConsole final : public ConsoleBase {
     clear += "\x1b[H";
     WriteAll(fd, clear);
     CloseScreen(fd);
-    column_ = 0;
   }
 
-  void WaitForKey() override {
-    if (!input_is_terminal_) return;
-    RawMode raw;
-    struct timespec pause {
-      0, 500'000'000
-    };
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-    }
-    tcflush(STDIN_FILENO, TCIFLUSH);
-    char key;
-    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-    }
-    // The rest of a key that sends several bytes, as an arrow key does,
-    // comes right after its first, and is the key's too: it must not reach
-    // whatever reads the terminal next.
-    struct pollfd input {
-      STDIN_FILENO, POLLIN, 0
-    };
-    char rest[64];
-    while (poll(&input, 1, 50) == 1 && read(STDIN_FILENO, rest, sizeof rest) > 0) {
-    }
-  }
-
- private:
   void Put(std::string_view bytes) override {
     if (!WriteAll(STDOUT_FILENO, bytes)) throw ConsoleLost{};
   }
@@ -135,57 +153,43 @@ class PosixConsole final : public ConsoleBase {
     return poll(&input, 1, 0) == 1;
   }
 
-  // Terminal input: the line is edited in raw mode and echoed where the
-  // user looks, the terminal.
-  ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) override {
-    int echo = OpenScreen(output_is_terminal_);
-    if (echo < 0) echo = STDIN_FILENO;
-    LineEditor::Result result = LineEditor::Result::More;
-    std::size_t column = 0;
-    {
-      // Raw before the prompt shows, so that no key typed at it is echoed
-      // by the terminal itself.
-      RawMode raw;
-      std::string_view line_end = line_end_;
-      line_end_ = "\r\n";  // the terminal adds no CR in raw mode
-      Write(prompt);
-      line_end_ = line_end;
-      LineEditor editor(output_is_terminal_ ? column_ : 0, SizeOf(echo).columns);
-      std::string screen;
-      while (result == LineEditor::Result::More) {
-        // Keys as they come, a pasted run of them at once.
-        unsigned char keys[64];
-        ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
-        screen.clear();
-        if (n < 0 && errno == EINTR) {
-          if (RawMode::Continued()) {
-            // Back from a stop, where the screen may have changed: the
-            // question and the reply so far are drawn again.
-            screen += '\r';
-            if (output_is_terminal_) screen += prompt;
-            editor.DrawAgain(screen);
-            if (!WriteAll(echo, screen)) break;
-          }
-          continue;
-        }
-        if (n <= 0) break;
-        for (ssize_t i = 0; i < n && result == LineEditor::Result::More; ++i)
-          result = editor.Feed(keys[i], screen);
-        if (!screen.empty() && !WriteAll(echo, screen)) break;
-      }
-      line = editor.line();
-      column = editor.Column();
-    }
-    CloseScreen(echo);
-    return AfterEditedLine(result, column);
+  std::unique_ptr<Keyboard> OpenKeyboard() override {
+    return std::make_unique<PosixKeyboard>(output_is_terminal_);
   }
+
+  void WaitForKey() override {
+    RawMode raw;
+    struct timespec pause {
+      0, 500'000'000
+    };
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    char key;
+    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+    // The rest of a key that sends several bytes, as an arrow key does,
+    // comes right after its first, and is the key's too: it must not reach
+    // whatever reads the terminal next.
+    struct pollfd input {
+      STDIN_FILENO, POLLIN, 0
+    };
+    char rest[64];
+    while (poll(&input, 1, 50) == 1 && read(STDIN_FILENO, rest, sizeof rest) > 0) {
+    }
+  }
+
+ private:
+  const bool input_is_terminal_;
+  const bool output_is_terminal_;
+  std::string_view line_end_ = "\r\n";
 };
 
 }  // namespace
 
-Console& SystemConsole() {
-  static PosixConsole console;
-  return console;
+ConsoleDevice& SystemConsoleDevice() {
+  static PosixConsoleDevice device;
+  return device;
 }
 
 }  // namespace ravo

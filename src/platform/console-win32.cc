@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_base.h"
-#include "platform/line_editor.h"
+#include "platform/console_device.h"
+#include "platform/terminal-win32.h"
 
 namespace ravo {
 namespace {
@@ -15,58 +15,6 @@ bool IsConsole(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
          GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
 }
-
-// The console's modes, saved once and put back from every way out: after
-// the reply and the key wait, at exit, and when the console window closes.
-struct SavedModes {
-  HANDLE input = nullptr;
-  DWORD input_mode = 0;
-  HANDLE output = nullptr;
-  DWORD output_mode = 0;
-  UINT input_code_page = 0;
-  UINT output_code_page = 0;
-};
-SavedModes saved;
-volatile LONG raw_active = 0;
-volatile LONG break_requested = 0;
-
-void RestoreModes() {
-  if (InterlockedExchange(&raw_active, 0) == 0) return;
-  if (saved.input) SetConsoleMode(saved.input, saved.input_mode);
-  if (saved.output) SetConsoleMode(saved.output, saved.output_mode);
-  SetConsoleCP(saved.input_code_page);
-  SetConsoleOutputCP(saved.output_code_page);
-}
-
-BOOL WINAPI OnControl(DWORD event) {
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-    InterlockedExchange(&break_requested, 1);
-    return TRUE;
-  }
-  RestoreModes();  // the window closes, or the user logs off
-  return FALSE;
-}
-
-// Raw keys in, for as long as it lives. Keys and echo are in the code page
-// of file names, so that the name typed is the name opened.
-class RawConsole {
- public:
-  RawConsole() {
-    if (!saved.input) return;
-    DWORD input =
-        saved.input_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
-    InterlockedExchange(&raw_active, 1);
-    SetConsoleCP(GetACP());
-    SetConsoleOutputCP(GetACP());
-    SetConsoleMode(saved.input, input | ENABLE_EXTENDED_FLAGS);
-    if (saved.output)
-      SetConsoleMode(saved.output,
-                     saved.output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT);
-  }
-  ~RawConsole() { RestoreModes(); }
-  RawConsole(const RawConsole&) = delete;
-  RawConsole& operator=(const RawConsole&) = delete;
-};
 
 // Shows on the console what the line editor draws, with the console's own
 // calls: a console may take control sequences without carrying them out,
@@ -157,30 +105,96 @@ std::string KeyBytes(const KEY_EVENT_RECORD& key) {
   return c ? std::string(1, c) : std::string();
 }
 
-class Win32Console final : public ConsoleBase {
+// The console's screen: standard output when it is the console, else the
+// console itself; INVALID_HANDLE_VALUE when there is none.
+HANDLE OpenScreen(HANDLE output, bool output_is_terminal) {
+  if (output_is_terminal) return output;
+  return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+void CloseScreen(HANDLE screen, HANDLE output) {
+  if (screen != output && screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
+}
+
+// The keys of the console window, drawn on its screen.
+class Win32Keyboard final : public Keyboard {
  public:
-  Win32Console()
-      : ConsoleBase(IsConsole(GetStdHandle(STD_INPUT_HANDLE)),
-                    IsConsole(GetStdHandle(STD_OUTPUT_HANDLE))),
-        input_(GetStdHandle(STD_INPUT_HANDLE)),
-        output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
-    if (input_is_terminal_) {
-      saved.input = input_;
-      GetConsoleMode(input_, &saved.input_mode);
-      saved.input_code_page = GetConsoleCP();
-      saved.output_code_page = GetConsoleOutputCP();
-      if (output_is_terminal_) {
-        saved.output = output_;
-        GetConsoleMode(output_, &saved.output_mode);
+  Win32Keyboard(HANDLE input, HANDLE output, bool output_is_terminal)
+      : input_(input),
+        output_(output),
+        screen_(OpenScreen(output, output_is_terminal)),
+        shown_(screen_) {
+    // A Ctrl-C from before the question does not count; one from the
+    // moment the prompt shows does, as a key or through the handler.
+    TakeBreakRequest();
+  }
+  ~Win32Keyboard() override { CloseScreen(screen_, output_); }
+
+  KeyInput ReadKeys(std::span<unsigned char> keys) override {
+    for (;;) {
+      if (TakeBreakRequest()) {
+        keys[0] = 3;
+        return {.count = 1};
       }
-      SetConsoleCtrlHandler(OnControl, TRUE);
-      std::atexit(RestoreModes);
+      // Wakes now and then to see whether the handler saw Ctrl-C.
+      DWORD waited = WaitForSingleObject(input_, 100);
+      if (waited == WAIT_TIMEOUT) continue;
+      if (waited != WAIT_OBJECT_0) return {};
+      INPUT_RECORD record;
+      DWORD n = 0;
+      if (!ReadConsoleInputA(input_, &record, 1, &n) || n == 0) return {};
+      if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+      std::string bytes = KeyBytes(record.Event.KeyEvent);
+      WORD repeats = std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1);
+      std::size_t count = 0;
+      for (WORD repeat = 0; repeat < repeats; ++repeat)
+        for (char key : bytes)
+          if (count < keys.size()) keys[count++] = static_cast<unsigned char>(key);
+      if (count > 0) return {.count = count};
     }
   }
 
+  // Ctrl-Z and the like have no meaning of their own in a console window.
+  bool TakeSystemKey(unsigned char) override { return false; }
+
+  bool Draw(std::string_view screen) override {
+    if (screen_ != INVALID_HANDLE_VALUE) shown_.Draw(screen);
+    return true;
+  }
+
+  std::size_t Width() override {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    bool known = GetConsoleScreenBufferInfo(screen_, &info);
+    return known && info.dwSize.X > 0 ? static_cast<std::size_t>(info.dwSize.X)
+                                      : DefaultTerminalColumns;
+  }
+
+ private:
+  RawConsole raw_;
+  HANDLE input_;
+  HANDLE output_;
+  HANDLE screen_;
+  ConsoleScreen shown_;
+};
+
+class Win32ConsoleDevice final : public ConsoleDevice {
+ public:
+  Win32ConsoleDevice()
+      : input_(GetStdHandle(STD_INPUT_HANDLE)),
+        output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+        input_is_terminal_(IsConsole(input_)),
+        output_is_terminal_(IsConsole(output_)) {
+    if (input_is_terminal_) SaveConsoleModes(input_, output_is_terminal_ ? output_ : nullptr);
+  }
+
+  bool InputIsTerminal() const override { return input_is_terminal_; }
+  bool OutputIsTerminal() const override { return output_is_terminal_; }
+  std::string_view LineEnd() const override { return "\r\n"; }
+
   void ClearScreen() override {
     // On the console itself, also when standard output is redirected.
-    HANDLE screen = OpenScreen();
+    HANDLE screen = OpenScreen(output_, output_is_terminal_);
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (screen != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(screen, &info)) {
       const SMALL_RECT& window = info.srWindow;
@@ -191,33 +205,7 @@ class Win32Console final : public ConsoleBase {
       FillConsoleOutputAttribute(screen, info.wAttributes, cells, top_left, &done);
       SetConsoleCursorPosition(screen, COORD{window.Left, window.Top});
     }
-    CloseScreen(screen);
-    column_ = 0;
-  }
-
-  void WaitForKey() override {
-    if (!input_is_terminal_) return;
-    RawConsole raw;
-    Sleep(500);
-    FlushConsoleInputBuffer(input_);
-    INPUT_RECORD record;
-    DWORD n;
-    while (ReadConsoleInputA(input_, &record, 1, &n) && n == 1) {
-      if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
-    }
-  }
-
- private:
-  // The console's screen: standard output when it is the console, else the
-  // console itself; INVALID_HANDLE_VALUE when there is none.
-  HANDLE OpenScreen() const {
-    if (output_is_terminal_) return output_;
-    return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       nullptr, OPEN_EXISTING, 0, nullptr);
-  }
-
-  void CloseScreen(HANDLE screen) const {
-    if (screen != output_ && screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
+    CloseScreen(screen, output_);
   }
 
   void Put(std::string_view bytes) override {
@@ -249,57 +237,33 @@ class Win32Console final : public ConsoleBase {
            PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) && available > 0;
   }
 
-  ReplyStatus ReadEditedLine(std::string_view prompt, std::string& line) override {
-    HANDLE echo = OpenScreen();
-    auto result = LineEditor::Result::More;
-    std::size_t column = 0;
-    {
-      // A Ctrl-C from before the question does not count; one from the
-      // moment the prompt shows does, as a key or through the handler.
-      InterlockedExchange(&break_requested, 0);
-      RawConsole raw;
-      Write(prompt);
-      CONSOLE_SCREEN_BUFFER_INFO info{};
-      bool known = GetConsoleScreenBufferInfo(echo, &info);
-      std::size_t width = known && info.dwSize.X > 0 ? info.dwSize.X : ScreenWidth;
-      LineEditor editor(output_is_terminal_ ? column_ : 0, width);
-      ConsoleScreen shown(echo);
-      std::string screen;
-      while (result == LineEditor::Result::More) {
-        screen.clear();
-        if (InterlockedExchange(&break_requested, 0)) {
-          result = editor.Feed(3, screen);
-        } else if (WaitForSingleObject(input_, 100) == WAIT_OBJECT_0) {
-          // Wakes now and then to see whether the handler saw Ctrl-C.
-          INPUT_RECORD record;
-          DWORD n = 0;
-          if (!ReadConsoleInputA(input_, &record, 1, &n) || n == 0) break;
-          if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
-          std::string keys = KeyBytes(record.Event.KeyEvent);
-          WORD repeats = std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1);
-          for (WORD repeat = 0; repeat < repeats; ++repeat)
-            for (char key : keys)
-              if (result == LineEditor::Result::More)
-                result = editor.Feed(static_cast<unsigned char>(key), screen);
-        }
-        if (!screen.empty() && echo != INVALID_HANDLE_VALUE) shown.Draw(screen);
-      }
-      line = editor.line();
-      column = editor.Column();
-    }
-    CloseScreen(echo);
-    return AfterEditedLine(result, column);
+  std::unique_ptr<Keyboard> OpenKeyboard() override {
+    return std::make_unique<Win32Keyboard>(input_, output_, output_is_terminal_);
   }
 
+  void WaitForKey() override {
+    RawConsole raw;
+    Sleep(500);
+    FlushConsoleInputBuffer(input_);
+    INPUT_RECORD record;
+    DWORD n;
+    while (ReadConsoleInputA(input_, &record, 1, &n) && n == 1) {
+      if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+    }
+  }
+
+ private:
   HANDLE input_;
   HANDLE output_;
+  const bool input_is_terminal_;
+  const bool output_is_terminal_;
 };
 
 }  // namespace
 
-Console& SystemConsole() {
-  static Win32Console console;
-  return console;
+ConsoleDevice& SystemConsoleDevice() {
+  static Win32ConsoleDevice device;
+  return device;
 }
 
 }  // namespace ravo

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/failure.h"
+#include "failure/failure.h"
 #include "platform/files.h"
 
 namespace ravo {

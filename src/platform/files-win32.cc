@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/failure.h"
+#include "failure/failure.h"
 #include "platform/files.h"
 
 namespace ravo {

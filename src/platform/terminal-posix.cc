@@ -1,5 +1,6 @@
 #include "platform/terminal-posix.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,7 +15,8 @@ int terminal_fd = -1;
 struct termios saved_modes;
 struct termios raw_modes;
 volatile sig_atomic_t raw_active = 0;
-volatile sig_atomic_t continued = 0;
+// The process went on after a stop: a byte in this pipe.
+int resumed_pipe[2] = {-1, -1};
 
 // The previous actions of the signals that RawMode handles, by number.
 struct sigaction previous_actions[NSIG];
@@ -65,7 +67,9 @@ void RestoreAndStop(int signal_number) {
   SetAction(signal_number, RestoreAndStop);
   tcsetattr(terminal_fd, TCSADRAIN, &raw_modes);
   raw_active = 1;
-  continued = 1;
+  if (resumed_pipe[1] >= 0 && write(resumed_pipe[1], "", 1) < 0) {
+    // Full: the news is there already.
+  }
   errno = saved_errno;
 }
 
@@ -75,6 +79,14 @@ void SaveTerminal(int fd) {
   if (terminal_fd >= 0 || tcgetattr(fd, &saved_modes) != 0) return;
   terminal_fd = fd;
   std::atexit(RestoreTerminal);
+  if (pipe(resumed_pipe) != 0) {
+    resumed_pipe[0] = resumed_pipe[1] = -1;
+    return;
+  }
+  for (int end : resumed_pipe) {
+    fcntl(end, F_SETFD, FD_CLOEXEC);
+    fcntl(end, F_SETFL, O_NONBLOCK);
+  }
 }
 
 void RestoreTerminal() {
@@ -105,7 +117,6 @@ RawMode::RawMode() {
     SetAction(signal_number, signal_number == SIGTSTP ? RestoreAndStop : RestoreAndReraise);
   }
   raw_active = 1;
-  continued = 0;
   tcsetattr(terminal_fd, TCSADRAIN, &raw_modes);
 }
 
@@ -116,10 +127,14 @@ RawMode::~RawMode() {
     if (handled[signal_number]) sigaction(signal_number, &previous_actions[signal_number], nullptr);
 }
 
-bool RawMode::Continued() {
-  bool was = continued;
-  continued = 0;
-  return was;
+int ResumedFd() { return resumed_pipe[0]; }
+
+bool TakeResumed() {
+  if (resumed_pipe[0] < 0) return false;
+  bool resumed = false;
+  char bytes[16];
+  while (read(resumed_pipe[0], bytes, sizeof bytes) > 0) resumed = true;
+  return resumed;
 }
 
 }  // namespace ravo

@@ -16,17 +16,21 @@ void RestoreTerminal();
 // every signal that would end the process restores the terminal first and
 // then ends it as it would have; a stop (SIGTSTP) restores the terminal
 // before the process stops, and raw mode comes back when it goes on, which
-// Continued() then tells.
+// ResumedFd() then tells.
 class RawMode {
  public:
   RawMode();
   ~RawMode();
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;
-
-  // Whether the process was stopped and has gone on since the last call:
-  // whatever the terminal showed may be gone.
-  static bool Continued();
 };
+
+// A descriptor that is readable once the process has gone on after a stop
+// in raw mode, whatever it was doing when the stop came: a wait for keys
+// that watches it cannot miss the news. -1 before SaveTerminal.
+int ResumedFd();
+// Whether the process has gone on after a stop since the last call: what
+// the terminal showed may be gone. Empties ResumedFd().
+bool TakeResumed();
 
 }  // namespace ravo

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "platform/console.h"
-#include "platform/failure.h"
+#include "console/console.h"
+#include "failure/failure.h"
 
 namespace ravo {
 

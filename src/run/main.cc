@@ -1,8 +1,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "platform/command_conventions.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "run/command_line.h"
 #include "run/run_driver.h"

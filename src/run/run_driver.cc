@@ -2,7 +2,6 @@
 
 #include <new>
 #include <optional>
-#include <vector>
 
 #include "input/item_reader.h"
 #include "input/preset_table.h"
@@ -45,7 +44,7 @@ struct OpenFiles {
   void CloseAll() {
     if (load_file) {
       try {
-        CloseLoadFile(*load_file);
+        load_file->Close();
       } catch (const Failure&) {
         // The run is stopping for an earlier failure; that one is reported.
       }
@@ -65,12 +64,7 @@ void Convert(Console& console, Files& files, OpenFiles& open) {
   if (name.empty()) name = DefaultStationList;
 
   open.station_list.emplace(OpenForReading(files, name, StationListFile));
-  // The load file may be neither file that the run reads: the station
-  // list, open now, nor PRESETS.TXT, opened next.
-  std::vector<FileId> in_use;
-  if (auto id = open.station_list->Id()) in_use.push_back(*id);
-  if (auto id = files.IdOf(std::string(PresetFileName))) in_use.push_back(*id);
-  open.load_file.emplace(OpenLoadFile(files, in_use));
+  open.load_file.emplace(OpenLoadFile(files, *open.station_list));
   open.preset_file.emplace(OpenForReading(files, std::string(PresetFileName), PresetFile));
 
   PresetTable presets;
@@ -83,7 +77,7 @@ void Convert(Console& console, Files& files, OpenFiles& open) {
     ConvertRecord(record, presets, *open.load_file);
   }
   open.station_list->Close();
-  CloseLoadFile(*open.load_file);
+  open.load_file->Close();
   open.preset_file->Close();
 }
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "platform/files.h"
 
 namespace ravo {

@@ -160,23 +160,17 @@ TEST(ItemReader, ReadsTheFileInBlocks) {
   EXPECT_EQ(raw->reads, 6);  // five blocks of 512 bytes and the empty read at the end
 }
 
-TEST(OpenForReading, BadFileNames) {
+TEST(OpenForReading, RefusesABadFileName) {
   MemoryFiles files;
-  files.Put("list.txt", "");
-  files.Put("C:list.txt", "");
-  for (std::string name : std::vector<std::string>{
-           "a*.txt", "a?.txt", "a\"b", "a+b", "a,b", "a;b", "a<b", "a=b", "a>b", "a[b", "a]b",
-           "a|b", "ab:c", "1:b", "a::", "a\tb", std::string("a\0b", 3), "a\x7f"}) {
-    try {
-      OpenForReading(files, name, 1);
-      ADD_FAILURE() << name;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.message, Message::BadFileName) << name;
-    }
+  files.Put("a;b", "");
+  try {
+    OpenForReading(files, "a;b", 3);
+    ADD_FAILURE() << "opened";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.message, Message::BadFileName);
+    EXPECT_EQ(FormatReport(failure), "Bad file name in module RAVO     at address 2010:0013");
   }
-  // A colon after a drive letter is part of a good name.
-  EXPECT_NO_THROW(OpenForReading(files, "C:list.txt", 1));
-  EXPECT_NO_THROW(OpenForReading(files, "list.txt", 1));
+  EXPECT_TRUE(files.opened.empty());
 }
 
 }  // namespace

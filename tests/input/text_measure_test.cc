@@ -46,18 +46,6 @@ TEST(Utf8Characters, WellFormedOrNot) {
   for (const auto& c : cases) EXPECT_EQ(Utf8Characters(c.text), c.characters) << c.name;
 }
 
-TEST(MeasureOf, CharactersOnlyForWellFormedTextAbove127) {
-  EXPECT_EQ(MeasureOf("9500.0 Radio"), Measure::Bytes);
-  EXPECT_EQ(MeasureOf(""), Measure::Bytes);
-  EXPECT_EQ(MeasureOf("Monta\xC3\xB1"
-                      "a"),
-            Measure::Characters);
-  EXPECT_EQ(MeasureOf("Monta\xF1"
-                      "a"),
-            Measure::Bytes);
-  EXPECT_EQ(MeasureOf("\xC3\xB1 \xF1"), Measure::Bytes);
-}
-
 TEST(CharacterStarts, WhereEachPositionBegins) {
   std::array<std::uint16_t, 8> starts;
   CharacterStarts(

@@ -73,21 +73,36 @@ TEST(WriteHeaderRow, SevenLinesOfTheSixtyColumnNames) {
   EXPECT_EQ(expected.size(), 459u);
 }
 
-TEST(OpenLoadFile, RefusesAFileInUse) {
-  testing::MemoryFiles files;
-  files.Put("VUVORUZ.OUT", "old");
-  files.Put("list", "");
-  files.Link("./VUVORUZ.OUT", "VUVORUZ.OUT");
-  const FileId in_use[] = {*files.IdOf("list"), *files.IdOf("./VUVORUZ.OUT")};
-  try {
-    OpenLoadFile(files, in_use);
-    FAIL();
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.message, Message::FileAlreadyOpen);
+// The load file may be neither the open station list nor PRESETS.TXT, under
+// whatever name; it is refused before it is created or emptied.
+TEST(OpenLoadFile, RefusesAFileThatTheRunReads) {
+  struct Case {
+    const char* name;
+    const char* list;            // the station list's name
+    const char* load_file_link;  // another name of the load file, if any
+    bool refused;
+  } cases[] = {
+      {"another file", "list", nullptr, false},
+      {"the list under its own name", "VUVORUZ.OUT", nullptr, true},
+      {"the list under another name", "./VUVORUZ.OUT", "./VUVORUZ.OUT", true},
+      {"PRESETS.TXT", "list", "PRESETS.TXT", true},
+  };
+  for (const auto& c : cases) {
+    testing::MemoryFiles files;
+    files.Put("VUVORUZ.OUT", "old");
+    files.Put("list", "");
+    if (c.load_file_link) files.Link(c.load_file_link, "VUVORUZ.OUT");
+    ItemReader list = OpenForReading(files, c.list, 1);
+    try {
+      OpenLoadFile(files, list);
+      EXPECT_FALSE(c.refused) << c.name;
+      EXPECT_EQ(files.created, "VUVORUZ.OUT") << c.name;
+    } catch (const Failure& failure) {
+      EXPECT_TRUE(c.refused) << c.name;
+      EXPECT_EQ(FormatReport(failure), "File already open in module RAVO     at address 3010:0008");
+      EXPECT_FALSE(files.created) << c.name;
+    }
   }
-  EXPECT_FALSE(files.created);
-  OpenLoadFile(files, std::span(in_use).first(1));
-  EXPECT_EQ(files.created, "VUVORUZ.OUT");
 }
 
 }  // namespace

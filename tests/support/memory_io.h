@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "failure/failure.h"
 #include "input/item_reader.h"
 #include "platform/byte_io.h"
-#include "platform/console.h"
-#include "platform/failure.h"
 #include "platform/files.h"
 
 namespace ravo::testing {

@@ -36,7 +36,8 @@ class LineEditor {
   void Insert(std::string_view text, std::string& screen);
   void Erase(std::size_t from, std::size_t to, std::string& screen);
   void MoveTo(std::size_t index, std::string& screen);
-  void Key(char key, int parameter, std::string& screen);
+  // The key of an escape sequence: its final byte and its number.
+  void Sequence(char final_byte, int parameter, std::string& screen);
   // Writes the line from `index` to its end; the cursor is then behind it.
   void Redraw(std::size_t index, std::string& screen);
   std::size_t Offset(std::size_t index) const;

@@ -1,10 +1,12 @@
-// The console of a run: the screen and the keyboard, or whatever standard
-// input and standard output are redirected to.
+// The console of a run as its rules see it: the screen and the keyboard, or
+// whatever standard input and standard output are redirected to.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/console_device.h"  // ConsoleLost
 
 namespace ravo {
 
@@ -20,10 +22,8 @@ enum class ReplyStatus {
   Break,       // Ctrl-C while the line was being typed
 };
 
-// Thrown when standard output cannot be written any more (closed, or a pipe
-// whose reader has gone): the run ends at once, without a report.
-struct ConsoleLost {};
-
+// Every call that shows something throws ConsoleLost when standard output
+// cannot be written any more.
 class Console {
  public:
   virtual ~Console() = default;

@@ -1,16 +1,58 @@
-#include "platform/line_editor.h"
+#include "console/line_editor.h"
 
 #include <algorithm>
 
-#include "platform/console.h"
+#include "console/console.h"
+#include "text/utf8.h"
 
 namespace ravo {
 namespace {
 
 constexpr char Bell = '\a';
+constexpr std::size_t TabStop = 8;
+
+// The keys that edit, by the byte a terminal sends for them.
+enum Key : unsigned char {
+  CtrlA = 1,  // to the start
+  CtrlB = 2,  // left
+  CtrlC = 3,  // break
+  CtrlD = 4,  // delete
+  CtrlE = 5,  // to the end
+  CtrlF = 6,  // right
+  CtrlH = 8,  // backspace
+  Tab = 9,
+  LineFeed = 10,
+  Enter = 13,
+  Escape = 27,
+  Backspace = 127,
+};
+
+// What the keys that send an escape sequence do: ESC [ or ESC O, then a
+// final byte, after ESC [ optionally a number and '~'.
+enum class Move { None, Left, Right, Home, End, Delete };
+
+Move MoveOfSequence(char final_byte, int parameter) {
+  switch (final_byte) {
+    case 'D': return Move::Left;
+    case 'C': return Move::Right;
+    case 'H': return Move::Home;
+    case 'F': return Move::End;
+    case '~':
+      // Home and End have two numbers each, as terminals differ.
+      switch (parameter) {
+        case 1:
+        case 7: return Move::Home;
+        case 4:
+        case 8: return Move::End;
+        case 3: return Move::Delete;
+        default: return Move::None;
+      }
+    default: return Move::None;
+  }
+}
 
 // A byte that continues a UTF-8 character takes no column of its own.
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) { return IsUtf8Continuation(c); }
 
 void AppendMove(std::string& screen, std::size_t count, char direction) {
   if (count == 0) return;
@@ -93,18 +135,14 @@ void LineEditor::Erase(std::size_t from, std::size_t to, std::string& screen) {
   MoveTo(from, screen);
 }
 
-void LineEditor::Key(char key, int parameter, std::string& screen) {
-  switch (key) {
-    case 'C': MoveTo(Next(cursor_), screen); break;
-    case 'D': MoveTo(Previous(cursor_), screen); break;
-    case 'H': MoveTo(0, screen); break;
-    case 'F': MoveTo(line_.size(), screen); break;
-    case '~':
-      if (parameter == 1 || parameter == 7) MoveTo(0, screen);
-      if (parameter == 4 || parameter == 8) MoveTo(line_.size(), screen);
-      if (parameter == 3) Erase(cursor_, Next(cursor_), screen);
-      break;
-    default: break;
+void LineEditor::Sequence(char final_byte, int parameter, std::string& screen) {
+  switch (MoveOfSequence(final_byte, parameter)) {
+    case Move::Left: MoveTo(Previous(cursor_), screen); break;
+    case Move::Right: MoveTo(Next(cursor_), screen); break;
+    case Move::Home: MoveTo(0, screen); break;
+    case Move::End: MoveTo(line_.size(), screen); break;
+    case Move::Delete: Erase(cursor_, Next(cursor_), screen); break;
+    case Move::None: break;
   }
 }
 
@@ -121,38 +159,36 @@ LineEditor::Result LineEditor::Feed(unsigned char key, std::string& screen) {
       break;
     case State::Ss3:
       state_ = State::Normal;
-      Key(static_cast<char>(key), 0, screen);
+      Sequence(static_cast<char>(key), 0, screen);
       return Result::More;
     case State::Csi:
       if (key >= '0' && key <= '9') {
         parameter_ = std::min(parameter_ * 10 + (key - '0'), 1000);
       } else if (key >= 0x40 && key <= 0x7E) {
         state_ = State::Normal;
-        Key(static_cast<char>(key), parameter_, screen);
+        Sequence(static_cast<char>(key), parameter_, screen);
       }
       return Result::More;
     case State::Normal: break;
   }
   switch (key) {
-    case '\r':
-    case '\n': {
+    case Enter:
+    case LineFeed: {
       MoveTo(line_.size(), screen);
       bool wrapped = !line_.empty() && screen_offset_ % width_ == 0;
       if (!wrapped) screen += "\r\n";
       return Result::Done;
     }
-    case 3:  // Ctrl-C
-      MoveTo(line_.size(), screen);
-      return Result::Break;
-    case 27: state_ = State::Escape; break;
-    case '\t': Insert(std::string(8 - cursor_ % 8, ' '), screen); break;
-    case 8:
-    case 127: Erase(Previous(cursor_), cursor_, screen); break;
-    case 4: Erase(cursor_, Next(cursor_), screen); break;  // Ctrl-D
-    case 1: MoveTo(0, screen); break;                      // Ctrl-A
-    case 5: MoveTo(line_.size(), screen); break;           // Ctrl-E
-    case 2: MoveTo(Previous(cursor_), screen); break;      // Ctrl-B
-    case 6: MoveTo(Next(cursor_), screen); break;          // Ctrl-F
+    case CtrlC: MoveTo(line_.size(), screen); return Result::Break;
+    case Escape: state_ = State::Escape; break;
+    case Tab: Insert(std::string(TabStop - cursor_ % TabStop, ' '), screen); break;
+    case CtrlH:
+    case Backspace: Erase(Previous(cursor_), cursor_, screen); break;
+    case CtrlD: Erase(cursor_, Next(cursor_), screen); break;
+    case CtrlA: MoveTo(0, screen); break;
+    case CtrlE: MoveTo(line_.size(), screen); break;
+    case CtrlB: MoveTo(Previous(cursor_), screen); break;
+    case CtrlF: MoveTo(Next(cursor_), screen); break;
     default:
       if (key >= 32) {
         char c = static_cast<char>(key);

@@ -1,4 +1,4 @@
-#include "platform/redirected_reply.h"
+#include "console/redirected_reply.h"
 
 #include <gtest/gtest.h>
 

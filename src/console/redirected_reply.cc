@@ -1,8 +1,8 @@
-#include "platform/redirected_reply.h"
+#include "console/redirected_reply.h"
 
 #include <algorithm>
 
-#include "platform/console.h"
+#include "console/console.h"
 
 namespace ravo {
 
