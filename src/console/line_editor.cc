@@ -31,6 +31,11 @@ enum Key : unsigned char {
 // final byte, after ESC [ optionally a number and '~'.
 enum class Move { None, Left, Right, Home, End, Delete };
 
+// The bytes that end an ESC [ sequence; a number in it stops growing at
+// LargestParameter, past every number a key sends.
+constexpr unsigned char FirstFinalByte = 0x40, LastFinalByte = 0x7E;
+constexpr int LargestParameter = 1000;
+
 Move MoveOfSequence(char final_byte, int parameter) {
   switch (final_byte) {
     case 'D': return Move::Left;
@@ -51,9 +56,6 @@ Move MoveOfSequence(char final_byte, int parameter) {
   }
 }
 
-// A byte that continues a UTF-8 character takes no column of its own.
-bool IsContinuation(char c) { return IsUtf8Continuation(c); }
-
 void AppendMove(std::string& screen, std::size_t count, char direction) {
   if (count == 0) return;
   screen += "\x1b[";
@@ -70,19 +72,19 @@ LineEditor::LineEditor(std::size_t start_column, std::size_t width)
 
 std::size_t LineEditor::Offset(std::size_t index) const {
   auto columns = std::count_if(line_.begin(), line_.begin() + index,
-                               [](char c) { return !IsContinuation(c); });
+                               [](char c) { return !IsUtf8Continuation(c); });
   return start_column_ + static_cast<std::size_t>(columns);
 }
 
 std::size_t LineEditor::Previous(std::size_t index) const {
-  while (index > 0 && IsContinuation(line_[--index])) {
+  while (index > 0 && IsUtf8Continuation(line_[--index])) {
   }
   return index;
 }
 
 std::size_t LineEditor::Next(std::size_t index) const {
   if (index < line_.size()) ++index;
-  while (index < line_.size() && IsContinuation(line_[index])) ++index;
+  while (index < line_.size() && IsUtf8Continuation(line_[index])) ++index;
   return index;
 }
 
@@ -163,8 +165,8 @@ LineEditor::Result LineEditor::Feed(unsigned char key, std::string& screen) {
       return Result::More;
     case State::Csi:
       if (key >= '0' && key <= '9') {
-        parameter_ = std::min(parameter_ * 10 + (key - '0'), 1000);
-      } else if (key >= 0x40 && key <= 0x7E) {
+        parameter_ = std::min(parameter_ * 10 + (key - '0'), LargestParameter);
+      } else if (key >= FirstFinalByte && key <= LastFinalByte) {
         state_ = State::Normal;
         Sequence(static_cast<char>(key), parameter_, screen);
       }
@@ -190,7 +192,9 @@ LineEditor::Result LineEditor::Feed(unsigned char key, std::string& screen) {
     case CtrlB: MoveTo(Previous(cursor_), screen); break;
     case CtrlF: MoveTo(Next(cursor_), screen); break;
     default:
-      if (key >= 32) {
+      // Control bytes that edit nothing are ignored; a byte that continues
+      // a UTF-8 character takes no column of its own.
+      if (key >= ' ') {
         char c = static_cast<char>(key);
         Insert(std::string_view(&c, 1), screen);
       }

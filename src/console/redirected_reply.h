@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "platform/byte_io.h"
+
 namespace ravo {
 
 // The standard input as the reader needs it.
@@ -47,7 +49,7 @@ class RedirectedReplyReader {
   ReplyInput input_;
   bool probed_ = false;
   bool blocks_ = false;
-  std::array<char, 512> buffer_;
+  std::array<char, BlockSize> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   // An LF that begins the next line belongs to the CR that ended the last.

@@ -9,7 +9,7 @@ namespace ravo {
 std::size_t PresetTable::FirstSlot(FrequencyKey key) {
   // Fibonacci hashing: the key times 2^64 divided by the golden ratio, its
   // top bits taken.
-  return static_cast<std::size_t>((key.value() * 0x9E3779B97F4A7C15u) >> 55) % Slots;
+  return static_cast<std::size_t>((key.value() * 0x9E3779B97F4A7C15u) >> (64 - SlotBits));
 }
 
 void PresetTable::Add(std::string_view item) {
@@ -21,7 +21,10 @@ void PresetTable::Add(std::string_view item) {
   for (std::size_t i = FirstSlot(key);; i = (i + 1) % Slots) {
     Slot& slot = slots_[i];
     if (!slot.used) {
-      slot = {.used = true, .key = key, .preset_code = padded[8], .page_code = padded[10]};
+      slot = {.used = true,
+              .key = key,
+              .preset_code = padded[PresetCodeColumn - 1],
+              .page_code = padded[PageCodeColumn - 1]};
       return;
     }
     if (slot.key == key) return;  // an earlier entry has the key
@@ -31,7 +34,7 @@ void PresetTable::Add(std::string_view item) {
 PresetValues PresetTable::LookupPreset(FrequencyKey key) const {
   for (std::size_t i = FirstSlot(key);; i = (i + 1) % Slots) {
     const Slot& slot = slots_[i];
-    if (!slot.used) return {"  ", "  "};
+    if (!slot.used) return NoPreset;
     if (slot.key == key) return {{&slot.preset_code, 1}, {&slot.page_code, 1}};
   }
 }

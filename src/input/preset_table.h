@@ -17,20 +17,36 @@ inline constexpr std::string_view PresetFileName = "PRESETS.TXT";
 inline constexpr std::size_t MaxPresets = 200;
 // Preset items are right-aligned on this many characters.
 inline constexpr std::size_t PresetItemWidth = 11;
+// The characters of a preset item, counted from 1, that hold its codes.
+inline constexpr std::size_t PresetCodeColumn = 9;
+inline constexpr std::size_t PageCodeColumn = 11;
 inline constexpr std::string_view TooManyPresetsNotice = "*** More than 200 presets - Aborting ***";
 
-// The PRESET and PAGE values of a frequency: one character each, or two
-// spaces each when the table has no entry for it.
+// Whether `notice` names `count`, as "More than <count> presets".
+constexpr bool NoticeNames(std::string_view notice, std::size_t count) {
+  constexpr std::string_view before = "More than ";
+  std::size_t at = notice.find(before);
+  if (at == std::string_view::npos) return false;
+  std::size_t number = 0;
+  for (at += before.size(); at < notice.size() && notice[at] >= '0' && notice[at] <= '9'; ++at)
+    number = number * 10 + static_cast<std::size_t>(notice[at] - '0');
+  return number == count;
+}
+static_assert(NoticeNames(TooManyPresetsNotice, MaxPresets));
+
+// The PRESET and PAGE values of a frequency: one character each, or
+// NoPreset when the table has no entry for it.
 struct PresetValues {
   std::string_view preset;
   std::string_view page;
 };
+inline constexpr PresetValues NoPreset{"  ", "  "};
 
 class PresetTable {
  public:
   // Adds an entry from a preset item: right-aligned on PresetItemWidth
   // characters, it gives the key from characters 1 to 7, the preset code
-  // from character 9 and the page code from character 11.
+  // from PresetCodeColumn and the page code from PageCodeColumn.
   void Add(std::string_view item);
   // The number of entries added, including those whose key an earlier
   // entry has.
@@ -51,6 +67,8 @@ class PresetTable {
   };
   static constexpr std::size_t Slots = 512;
   static_assert(Slots > 2 * MaxPresets && std::has_single_bit(Slots));
+  // The hash's top bits that number a slot.
+  static constexpr int SlotBits = std::countr_zero(Slots);
   static std::size_t FirstSlot(FrequencyKey key);
 
   std::array<Slot, Slots> slots_;

@@ -13,13 +13,13 @@ constexpr ByteSet Delimiters("\"\\");
 
 char Replaced(char delimiter) { return delimiter == '"' ? '\'' : '-'; }
 
-// Takes a piece of the record, an item, looking at each byte once: every
-// double quote becomes an apostrophe and every backslash a hyphen, and the
-// piece is added to the record's measure. Where a byte above 127 stands,
+// Replaces the delimiters in a piece of the record, an item, and adds the
+// piece to the record's measure, looking at each byte once: every double
+// quote becomes an apostrophe and every backslash a hyphen. Where a byte above 127 stands,
 // the measure reads the rest of the piece for itself. Each byte replaced
 // is replaced by one, so the record's columns stay where they are, as
 // they would if the record were replaced whole once it is joined.
-void TakePiece(std::string& piece, GrowingMeasure& measure) {
+void ReplaceDelimitersAndMeasure(std::string& piece, GrowingMeasure& measure) {
   char* begin = piece.data();
   char* end = begin + piece.size();
   char* p = begin;
@@ -39,7 +39,7 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   std::string& text = record.text;
   list.ReadItem(text);
   GrowingMeasure measure;
-  TakePiece(text, measure);
+  ReplaceDelimitersAndMeasure(text, measure);
   // The first item's own measure places its frequency; the spaces put in
   // front of it count as well.
   std::size_t spaces = AlignmentSpaces(text, measure.measure());
@@ -53,7 +53,7 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
     list.ReadItem(item);
     if (text.size() + 1 + item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, site::RecordTooLong);
-    TakePiece(item, measure);
+    ReplaceDelimitersAndMeasure(item, measure);
     measure.AddAscii(1);
     text += ' ';
     text += item;

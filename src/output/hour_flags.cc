@@ -16,9 +16,9 @@ HourFlags DeriveHourFlags(std::string_view graphic) {
   for (std::size_t i = 0; i < HourGraphicLength; ++i) blank[i] = IsBlank(graphic[i]);
   // '0' when both halves of the hour are blank, '1' when either is marked.
   HourFlags flags;
-  for (std::size_t hour = 0; hour < 24; ++hour)
+  for (std::size_t hour = 0; hour < HoursInDay; ++hour)
     flags[hour] = static_cast<char>('1' - (blank[2 * hour] & blank[2 * hour + 1]));
-  flags[24] = flags[0];
+  flags[HoursInDay] = flags[0];
   return flags;
 }
 

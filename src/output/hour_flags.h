@@ -7,9 +7,11 @@
 
 namespace ravo {
 
-// The graphic: two characters for each of the 24 hours.
-inline constexpr std::size_t HourGraphicLength = 48;
-inline constexpr std::size_t HourFlagCount = 25;
+inline constexpr std::size_t HoursInDay = 24;
+// The graphic: two characters for each hour of the day.
+inline constexpr std::size_t HourGraphicLength = 2 * HoursInDay;
+// A flag for each hour, and HR 24 after them.
+inline constexpr std::size_t HourFlagCount = HoursInDay + 1;
 
 // "0" or "1" for HR 00 to HR 23, and HR 24, which repeats HR 00.
 using HourFlags = std::array<char, HourFlagCount>;

@@ -1,5 +1,6 @@
 #include "output/meter_band.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace ravo {
@@ -32,6 +33,13 @@ constexpr MeterBandRow Table[] = {
     Band("24890.0", "24990.0", "12"),  Band("25670.0", "26100.0", "11"),
     Band("28000.0", "29700.0", "10"),
 };
+
+constexpr std::size_t LongestLabel() {
+  std::size_t longest = 0;
+  for (const MeterBandRow& row : Table) longest = std::max(longest, row.label.size());
+  return longest;
+}
+static_assert(LongestLabel() == LongestBandLabel);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The meter band of a frequency: the fixed table of short-wave bands.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "input/frequency_key.h"
@@ -11,5 +12,8 @@ namespace ravo {
 // `key`, the bounds compared with it as text; the empty text when none
 // does.
 std::string_view ClassifyMeterBand(FrequencyKey key);
+
+// The most characters a band label has.
+inline constexpr std::size_t LongestBandLabel = 3;
 
 }  // namespace ravo

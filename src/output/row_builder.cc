@@ -10,6 +10,7 @@
 #include "output/hour_flags.h"
 #include "output/meter_band.h"
 #include "text/text.h"
+#include "text/utf8.h"
 
 namespace ravo {
 namespace {
@@ -40,49 +41,54 @@ struct Piece {
   std::size_t hour = 0;
 };
 
-constexpr Piece T(std::string_view text) { return {Piece::Text, text}; }
-constexpr Piece C(Column column) { return {Piece::Cut, {}, column}; }
-constexpr Piece Hr(std::size_t hour) { return {Piece::HourFlag, {}, {}, hour}; }
+// The pieces by kind: a fixed text, the cut of a column, the flag of an
+// hour.
+constexpr Piece Fixed(std::string_view text) { return {Piece::Text, text}; }
+constexpr Piece Cut(Column column) { return {Piece::Cut, {}, column}; }
+constexpr Piece Flag(std::size_t hour) { return {Piece::HourFlag, {}, {}, hour}; }
 constexpr Piece StatusCut{Piece::StatusValue}, PresetCode{Piece::PresetValue},
     PageCode{Piece::PageValue}, Band{Piece::MeterBand};
-constexpr Piece Next = T("\",\"");      // between two values
-constexpr Piece Break = T("\\\r\n");    // a line break inside a row
-constexpr Piece RowEnd = T("0\"\r\n");  // QSL, always "0", and the end of the row
+constexpr Piece Between = Fixed("\",\"");     // between two values
+constexpr Piece LineBreak = Fixed("\\\r\n");  // a line break inside a row
+constexpr Piece RowEnd = Fixed("0\"\r\n");    // QSL, always "0", and the end of the row
 
 // The row, line by line. STATUS stands between REMARKS and MOD although it
 // is the record's last column; a record that does not reach it has none.
 // clang-format off
 constexpr Piece Row[] = {
-    T("\""), C(Freq), Next, C(Station), Next, C(Utc), Next, C(Days), Next,
-        C(Head(Language, 12)), Break,
-    C(Tail(Language, 5)), Next, C(Graphic), Next, C(Target), Next, C(Head(Location, 1)), Break,
-    C(Tail(Location, 19)), Next, C(Power), Next, C(Azi), Next, C(Remarks), Next, StatusCut, Next,
-        C(Mod), Next, C(Na), Next, C(Ca), Break,
-    Next, C(Sa), Next, C(Eu), Next, C(Af), Next, C(Me), Next, C(As), Next, C(Au), Next, C(Pa),
-        Next, C(Ciraf), Next, Break,
-    C(Adm), Next, C(Country), Next, C(Longi), Next, C(Lati), Next, C(Region), T("\","), Break,
-    T("\""), C(Stn), Next, C(P), Next, C(Programme), T("\",\""), PresetCode, Next, PageCode,
-        T("\",\""), Hr(0), Next, Hr(1), Next, Hr(2), Next, Hr(3), Next, Hr(4), Next, Hr(5), Next,
-        Hr(6), Break,
-    Next, Hr(7), Next, Hr(8), Next, Hr(9), Next, Hr(10), Next, Hr(11), Next, Hr(12), Next,
-        Hr(13), Next, Hr(14), Next, Hr(15), Next, Hr(16), Next, Hr(17), Next, Hr(18), Next,
-        Hr(19), Next, Hr(20), Next, Hr(21), Next, Hr(22), Next, Hr(23), Next, Break,
-    Hr(24), Next, Band, Next, RowEnd,
+    Fixed("\""), Cut(Freq), Between, Cut(Station), Between, Cut(Utc), Between, Cut(Days),
+        Between, Cut(Head(Language, 12)), LineBreak,
+    Cut(Tail(Language, 5)), Between, Cut(Graphic), Between, Cut(Target), Between,
+        Cut(Head(Location, 1)), LineBreak,
+    Cut(Tail(Location, 19)), Between, Cut(Power), Between, Cut(Azi), Between, Cut(Remarks),
+        Between, StatusCut, Between, Cut(Mod), Between, Cut(Na), Between, Cut(Ca), LineBreak,
+    Between, Cut(Sa), Between, Cut(Eu), Between, Cut(Af), Between, Cut(Me), Between, Cut(As),
+        Between, Cut(Au), Between, Cut(Pa), Between, Cut(Ciraf), Between, LineBreak,
+    Cut(Adm), Between, Cut(Country), Between, Cut(Longi), Between, Cut(Lati), Between,
+        Cut(Region), Fixed("\","), LineBreak,
+    Fixed("\""), Cut(Stn), Between, Cut(P), Between, Cut(Programme), Fixed("\",\""), PresetCode,
+        Between, PageCode, Fixed("\",\""), Flag(0), Between, Flag(1), Between, Flag(2), Between,
+        Flag(3), Between, Flag(4), Between, Flag(5), Between, Flag(6), LineBreak,
+    Between, Flag(7), Between, Flag(8), Between, Flag(9), Between, Flag(10), Between, Flag(11),
+        Between, Flag(12), Between, Flag(13), Between, Flag(14), Between, Flag(15), Between,
+        Flag(16), Between, Flag(17), Between, Flag(18), Between, Flag(19), Between, Flag(20),
+        Between, Flag(21), Between, Flag(22), Between, Flag(23), Between, LineBreak,
+    Flag(24), Between, Band, Between, RowEnd,
 };
 // clang-format on
 
 // The most bytes a piece takes, its columns taking `bytes_per_column`
-// each: PRESET and PAGE are two spaces when the table has no entry, the
-// longest band label has three characters.
+// each: PRESET and PAGE are the longer of a code and NoPreset, the band
+// its longest label.
 constexpr std::size_t LongestOf(const Piece& piece, std::size_t bytes_per_column = 1) {
   switch (piece.kind) {
     case Piece::Text: return piece.text.size();
     case Piece::Cut: return piece.column.width * bytes_per_column;
     case Piece::StatusValue: return Status.width * bytes_per_column;
-    case Piece::PresetValue:
-    case Piece::PageValue: return 2;
+    case Piece::PresetValue: return std::max<std::size_t>(1, NoPreset.preset.size());
+    case Piece::PageValue: return std::max<std::size_t>(1, NoPreset.page.size());
     case Piece::HourFlag: return 1;
-    case Piece::MeterBand: return 3;
+    case Piece::MeterBand: return LongestBandLabel;
   }
   return 0;
 }
@@ -102,13 +108,13 @@ static_assert(LongestLines() == std::array<std::size_t, 8>{71, 72, 72, 72, 67, 7
               "the lines of a row have the lengths of the load file's layout");
 
 // The longest row: its columns one byte each in a record measured in
-// bytes, up to four in one measured in the characters of UTF-8.
+// bytes, up to a whole sequence in one measured in the characters of UTF-8.
 constexpr std::size_t MaxRowBytes(std::size_t bytes_per_column) {
   std::size_t size = 0;
   for (const Piece& piece : Row) size += LongestOf(piece, bytes_per_column);
   return size;
 }
-static_assert(MaxRowBytes(4) <= LoadFileWriter::MaxLineRoom);
+static_assert(MaxRowBytes(MaxUtf8SequenceLength) <= LoadFileWriter::MaxLineRoom);
 
 // What a row's pieces that are not cut from columns are filled from.
 struct RowValues {
@@ -135,7 +141,7 @@ struct ByteColumns {
 // where each of the first Status.first characters of `text` begins, and
 // where the last of them ends.
 struct CharacterColumns {
-  static constexpr std::size_t BytesPerColumn = 4;
+  static constexpr std::size_t BytesPerColumn = MaxUtf8SequenceLength;
   template <Column C>
   char* Put(char* at) const {
     std::size_t from = starts[C.first - 1], to = starts[C.first - 1 + C.width];
@@ -275,10 +281,10 @@ void ConvertCharacterRecord(std::string_view record, const PresetTable& presets,
   columns.text = record.data();
   CharacterStarts(record, columns.starts);
   // A record that ends before STATUS is read from a copy filled up with
-  // spaces, as one measured in bytes is. It has at most 4 bytes for each of
-  // its characters.
+  // spaces, as one measured in bytes is. It has at most a whole sequence
+  // for each of its characters.
   bool has_status = columns.starts[Status.first - 1] < record.size();
-  std::array<char, 4 * Status.first> padded;
+  std::array<char, MaxUtf8SequenceLength * Status.first> padded;
   if (!has_status) {
     std::memcpy(padded.data(), record.data(), record.size());
     std::memset(padded.data() + record.size(), ' ', columns.starts.back() - record.size());
@@ -292,7 +298,7 @@ void ConvertCharacterRecord(std::string_view record, const PresetTable& presets,
   bool key_of_bytes = columns.starts[Freq.width] == Freq.width;
   RowValues values{
       .has_status = has_status,
-      .presets = key_of_bytes ? presets.LookupPreset(key) : PresetValues{"  ", "  "},
+      .presets = key_of_bytes ? presets.LookupPreset(key) : NoPreset,
       .flags = DeriveHourFlags(std::string_view(graphic.data(), graphic.size())),
       .band = ClassifyMeterBand(key),
   };

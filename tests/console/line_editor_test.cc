@@ -13,6 +13,8 @@ const std::map<std::string, std::string> Keys = {
     {"<Left>", "\x1b[D"},    {"<Right>", "\x1b[C"},   {"<Home>", "\x1b[H"},  {"<End>", "\x1b[F"},
     {"<Delete>", "\x1b[3~"}, {"<Home1>", "\x1b[1~"},  {"<End4>", "\x1b[4~"}, {"<Ctrl-C>", "\x03"},
     {"<Up>", "\x1b[A"},      {"<F1>", "\x1bOP"},      {"<Ctrl-A>", "\x01"},  {"<Esc>", "\x1b"},
+    {"<Home7>", "\x1b[7~"},  {"<End8>", "\x1b[8~"},   {"<HomeO>", "\x1bOH"}, {"<EndO>", "\x1bOF"},
+    {"<Ctrl-E>", "\x05"},    {"<Ctrl-B>", "\x02"},    {"<Ctrl-F>", "\x06"},  {"<Ctrl-D>", "\x04"},
 };
 
 // The keys of a scenario: names in angle brackets, other characters typed
@@ -86,7 +88,12 @@ TEST(LineEditor, Keys) {
       {"abc<Left><Left>X<Enter>", "aXbc", "abc<1D><1D>Xbc<2D><2C><CR><LF>"},
       {"abc<Home>X<End>Y<Enter>", "XabcY", "abc<3D>Xabc<3D><3C>Y<CR><LF>"},
       {"abc<Home><Delete><Enter>", "bc", "abc<3D>bc<K><2D><2C><CR><LF>"},
+      // Home and End in each of the forms terminals send.
       {"ab<Home1>c<End4>d<Enter>", "cabd", "ab<2D>cab<2D><2C>d<CR><LF>"},
+      {"ab<Home7>c<End8>d<Enter>", "cabd", "ab<2D>cab<2D><2C>d<CR><LF>"},
+      {"ab<HomeO>c<EndO>d<Enter>", "cabd", "ab<2D>cab<2D><2C>d<CR><LF>"},
+      {"ab<Ctrl-A>c<Ctrl-E>d<Enter>", "cabd", "ab<2D>cab<2D><2C>d<CR><LF>"},
+      {"abc<Ctrl-B><Ctrl-B><Ctrl-D><Ctrl-F>X<Enter>", "acX", "abc<1D><1D>c<K><1D><1C>X<CR><LF>"},
       {"a<Up><F1>b<Enter>", "ab", "ab<CR><LF>"},
       {"a<Esc>b<Enter>", "ab", "ab<CR><LF>"},
       {"ab<Right><Left><Ctrl-A>c<Enter>", "cab", "ab<1D><1D>cab<2D><2C><CR><LF>"},

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "support/load_file_rows.h"
 #include "support/process.h"
 #include "support/utf8.h"
 
@@ -321,7 +322,7 @@ TEST(Program, EmptyStationLists) {
     folder.Put("ilgsteng.txt", list);
     auto outcome = RunProgram(folder.path(), "\r\n");
     EXPECT_EQ(outcome.status, 0);
-    std::string header = ReadFile(Fixtures + "/sample.out").substr(0, 479);
+    std::string header = ReadFile(Fixtures + "/sample.out").substr(0, HeaderBytes);
     EXPECT_EQ(folder.Get("VUVORUZ.OUT"), header);
   }
 }
@@ -353,7 +354,7 @@ TEST(Program, LineOfAMegabyteIsIllegal) {
   auto outcome = RunProgram(folder.path(), "\r\n");
   EXPECT_EQ(outcome.output, Greeting() + Report("Illegal function call", "2010:0341"));
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(folder.Get("VUVORUZ.OUT").size(), 479u);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT").size(), HeaderBytes);
   EXPECT_LT(outcome.peak_kb, 16 * 1024);
 }
 
@@ -370,8 +371,8 @@ TEST(Program, ListOfRandomBytes) {
     auto outcome = RunProgram(folder.path(), "\r\n");
     EXPECT_EQ(outcome.signal, 0) << list;
     EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << list;
-    EXPECT_TRUE(
-        folder.Get("VUVORUZ.OUT").starts_with(ReadFile(Fixtures + "/sample.out").substr(0, 479)));
+    EXPECT_TRUE(folder.Get("VUVORUZ.OUT")
+                    .starts_with(ReadFile(Fixtures + "/sample.out").substr(0, HeaderBytes)));
   }
 }
 

@@ -61,6 +61,14 @@ TEST(AssembleStationRecord, JoinsShortLinesWithOneSpace) {
   EXPECT_EQ(result.records[0].size(), 351u);
 }
 
+TEST(AssembleStationRecord, TheJoiningSpaceCountsTowardsTheLength) {
+  // 278 characters, a space and "b" make 280: the record ends there.
+  std::string first = Filled(" 9500.0", 278);
+  std::string next = Filled("", 300, 'c');
+  auto result = AssembleAll(first + "\r\nb\r\n" + next + "\r\n");
+  EXPECT_EQ(result.records, (std::vector<std::string>{first + " b", next}));
+}
+
 TEST(AssembleStationRecord, CommasBecomeTheJoiningSpace) {
   std::string tail = Filled("", 280);
   for (std::string line : {" 9500.0 A, B", " 9500.0 A,B", " 9500.0 A  ,  B", " 9500.0 A,\tB"}) {
@@ -88,6 +96,16 @@ TEST(AssembleStationRecord, ReplacesDoubleQuotesAndBackslashes) {
   auto result = AssembleAll(line + "\r\n");
   ASSERT_EQ(result.records.size(), 1u);
   EXPECT_EQ(result.records[0], Filled(" 9500.0 a-b 'q' '", 279) + "-");
+}
+
+TEST(AssembleStationRecord, ReplacesAfterAByteAbove127) {
+  // Latin-1 and UTF-8: the quote and the backslash follow the é.
+  for (std::string e : {"\xE9", "\xC3\xA9"}) {
+    std::string line = Filled(" 9500.0 caf" + e + " \"x\\y\"", 290);
+    auto result = AssembleAll(line + "\r\n");
+    EXPECT_EQ(result.records, std::vector<std::string>{Filled(" 9500.0 caf" + e + " 'x-y'", 290)})
+        << e.size();
+  }
 }
 
 TEST(AssembleStationRecord, ReplacesInEveryItemOfTheRecord) {

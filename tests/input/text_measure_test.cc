@@ -60,6 +60,25 @@ TEST(CharacterStarts, WhereEachPositionBegins) {
   EXPECT_EQ(first, (std::array<std::uint16_t, 3>{0, 3, 5}));
 }
 
+// The lead bytes at the edges of each sequence length: a character, then
+// two of ASCII.
+TEST(CharacterStarts, LeadBytesOfEachLength) {
+  struct Case {
+    std::string character;
+  } cases[] = {
+      {"\xC2\x80"},     {"\xDF\xBF"},         {"\xE0\xA0\x80"},
+      {"\xEF\xBF\xBD"}, {"\xF0\x90\x80\x80"}, {"\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& c : cases) {
+    std::array<std::uint16_t, 3> starts;
+    CharacterStarts(c.character + "ab", starts);
+    auto length = static_cast<std::uint16_t>(c.character.size());
+    EXPECT_EQ(starts,
+              (std::array<std::uint16_t, 3>{0, length, static_cast<std::uint16_t>(length + 1)}))
+        << std::hex << static_cast<int>(static_cast<unsigned char>(c.character[0]));
+  }
+}
+
 // Pieces joined one after the other: the whole is measured in characters
 // as long as every piece is well-formed and one holds a byte above 127.
 TEST(GrowingMeasure, MeasureAndLengthOfTheWhole) {

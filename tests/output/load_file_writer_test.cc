@@ -46,7 +46,7 @@ TEST(WriteHeaderRow, SevenLinesOfTheSixtyColumnNames) {
   LoadFileWriter writer(std::make_unique<StringSink>(record));
   WriteHeaderRow(writer);
   writer.Close();
-  EXPECT_EQ(record.bytes.size(), 479u);
+  EXPECT_EQ(record.bytes.size(), testing::HeaderBytes);
   std::vector<std::size_t> lengths;
   for (std::size_t start = 0; start < record.bytes.size();) {
     std::size_t end = record.bytes.find("\r\n", start);

@@ -146,10 +146,10 @@ TEST(ConvertRecord, PresetValuesInLineSix) {
   for (const auto& c : cases) {
     auto lines = Lines(Convert(FullRecord().record, c.presets));
     ASSERT_EQ(lines.size(), 8u);
-    std::string_view line = lines[5];
-    line.remove_prefix(std::string_view("\"Stn_5\",\"P\",\"Programme twenty 20.").size());
-    EXPECT_TRUE(line.starts_with(c.expected)) << c.presets << ": " << lines[5];
-    EXPECT_EQ(lines[5].size(), 59 + c.expected.size()) << c.presets;  // 70 or 72
+    // STN, P and PROGRAMME before, HR 00 to HR 06 of the graphic after.
+    EXPECT_EQ(lines[5], "\"Stn_5\",\"P\",\"Programme twenty 20." + c.expected +
+                            "0\",\"0\",\"0\",\"1\",\"0\",\"0\",\"1\\")
+        << c.presets;
   }
 }
 

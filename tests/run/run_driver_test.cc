@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/load_file_rows.h"
 #include "support/memory_io.h"
 
 namespace ravo {
@@ -46,9 +47,23 @@ TEST(RunConversion, ConvertsTheListNamedInTheReply) {
   EXPECT_EQ(run.console.clears, 1);
   EXPECT_EQ(run.console.screen, Banner + Ask + "my.txt\n");
   EXPECT_EQ(run.files.opened, (std::vector<std::string>{"my.txt", "VUVORUZ.OUT", "PRESETS.TXT"}));
-  // Three rows of 525 bytes, the first with a preset: 2 bytes shorter.
-  EXPECT_EQ(run.files.sink.bytes.size(), 479u + 3 * 525 - 2);
-  EXPECT_NE(run.files.sink.bytes.find("\",\"A\",\"1\","), std::string::npos);
+  // The header and three rows, the first with a preset.
+  const std::string& file = run.files.sink.bytes;
+  EXPECT_EQ(file.size(), testing::HeaderBytes + 3 * testing::RowBytes - 2);
+  auto rows = testing::Rejoin(file);
+  ASSERT_EQ(rows.size(), 4u);
+  struct Expected {
+    const char* freq;
+    const char* preset;
+    const char* page;
+  } expected[] = {{" 9500.0", "A", "1"}, {"15100.0", "  ", "  "}, {" 6000.0", "  ", "  "}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto values = testing::Values(rows[i + 1]);
+    ASSERT_EQ(values.size(), 60u) << i;
+    EXPECT_EQ(values[0], expected[i].freq);
+    EXPECT_EQ(values[31], expected[i].preset) << expected[i].freq;
+    EXPECT_EQ(values[32], expected[i].page) << expected[i].freq;
+  }
   EXPECT_TRUE(run.files.sink.closed);
 }
 
@@ -60,7 +75,7 @@ TEST(RunConversion, EmptyRepliesTakeTheDefaultList) {
     Start(run);
     EXPECT_EQ(run.status, 0) << reply;
     EXPECT_EQ(run.files.opened.front(), "ilgsteng.txt");
-    EXPECT_EQ(run.files.sink.bytes.size(), 479u);
+    EXPECT_EQ(run.files.sink.bytes.size(), testing::HeaderBytes);
   }
 }
 
@@ -83,7 +98,7 @@ TEST(RunConversion, FailuresStopTheRun) {
       {"list ends inside a record",
        {{"ilgsteng.txt", List + " 7000.0 short\r\n"}, {"PRESETS.TXT", ""}},
        "\nInput past end of file in module RAVO     at address 2010:0231\n",
-       479 + 3 * 525},  // rows of 8 lines, 509 bytes and 8 line ends
+       testing::HeaderBytes + 3 * testing::RowBytes},
   };
   // 201 entries, one per line.
   std::string presets;
@@ -125,7 +140,7 @@ TEST(RunConversion, PresetFileAsTheStationList) {
   run.files.Put("PRESETS.TXT", "");
   Start(run);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.files.sink.bytes.size(), 479u);
+  EXPECT_EQ(run.files.sink.bytes.size(), testing::HeaderBytes);
 }
 
 TEST(RunConversion, BreakDuringTheReply) {
@@ -204,7 +219,7 @@ TEST(RunConversion, MemoryThatRunsOut) {
   EXPECT_TRUE(console.screen.ends_with(
       "\n\nOut of string space in module RAVO     at address 1010:0FF0\n"));
   // The header row was written before; it stays.
-  EXPECT_EQ(files.files.sink.bytes.size(), 479u);
+  EXPECT_EQ(files.files.sink.bytes.size(), testing::HeaderBytes);
 }
 
 }  // namespace

@@ -3,11 +3,19 @@
 // every row a list of values in double quotes separated by commas.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ravo::testing {
+
+// The sizes of the load file's header row, and of a row of a record
+// measured in bytes without a preset: 8 physical lines of 509 bytes in all,
+// their line ends, PRESET and PAGE two spaces each. A preset makes a row
+// two bytes shorter.
+inline constexpr std::size_t HeaderBytes = 479;
+inline constexpr std::size_t RowBytes = 509 + 8 * 2;
 
 // The physical lines of `file` without their CR LF. Bytes after the last
 // CR LF, which no complete file has, make a last line of their own.

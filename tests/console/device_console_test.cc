@@ -1,0 +1,113 @@
+#include "console/device_console.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ravo {
+namespace {
+
+// A keyboard that gives its keys at once and records what is drawn.
+class ScriptedKeyboard final : public Keyboard {
+ public:
+  explicit ScriptedKeyboard(std::string keys) : keys_(std::move(keys)) {}
+  KeyInput ReadKeys(std::span<unsigned char> keys) override {
+    std::size_t count = std::min(keys.size(), keys_.size() - taken_);
+    std::copy_n(keys_.begin() + static_cast<std::ptrdiff_t>(taken_), count, keys.begin());
+    taken_ += count;
+    return {.count = count};
+  }
+  bool TakeSystemKey(unsigned char) override { return false; }
+  bool Draw(std::string_view) override { return true; }
+  std::size_t Width() override { return ScreenWidth; }
+
+ private:
+  std::string keys_;
+  std::size_t taken_ = 0;
+};
+
+// A console device that records what is put on standard output; its input
+// is a terminal with the given keys, or redirected with the given bytes.
+class RecordingDevice final : public ConsoleDevice {
+ public:
+  RecordingDevice(bool terminal, std::string input) : terminal_(terminal), input_(input) {}
+
+  bool InputIsTerminal() const override { return terminal_; }
+  bool OutputIsTerminal() const override { return terminal_; }
+  std::string_view LineEnd() const override { return "<LE>"; }
+  void ClearScreen() override {}
+  void Put(std::string_view bytes) override { output += bytes; }
+  std::size_t ReadInput(std::span<char> buffer) override {
+    std::size_t count = std::min(buffer.size(), input_.size());
+    std::copy_n(input_.begin(), count, buffer.begin());
+    input_.erase(0, count);
+    return count;
+  }
+  bool GiveBackInput(std::size_t) override { return false; }
+  bool InputByteWaiting() override { return !input_.empty(); }
+  std::unique_ptr<Keyboard> OpenKeyboard() override {
+    return std::make_unique<ScriptedKeyboard>(input_);
+  }
+  void WaitForKey() override {}
+
+  std::string output;
+
+ private:
+  bool terminal_;
+  std::string input_;
+};
+
+std::string Xs(std::size_t count) { return std::string(count, 'x'); }
+
+// A text that does not fit in the rest of its screen line of 80 columns
+// starts on a new one; one that fills the line leaves the cursor at the
+// start of the next, where nothing needs a line end.
+TEST(DeviceConsole, StartsANewLineForATextThatDoesNotFit) {
+  struct Case {
+    std::vector<std::string> texts;
+    std::string output;
+  } cases[] = {
+      {{Xs(79), "a"}, Xs(79) + "a"},          // ends at column 80
+      {{Xs(79), "ab"}, Xs(79) + "<LE>ab"},    // one byte over
+      {{Xs(70), Xs(10), "y"}, Xs(80) + "y"},  // a full line, then the next
+      {{Xs(100), Xs(60)}, Xs(160)},           // after a wrap, at column 20
+      {{Xs(100), Xs(61)}, Xs(100) + "<LE>" + Xs(61)},
+      {{Xs(81)}, Xs(81)},  // at column 0, however long
+  };
+  for (const auto& c : cases) {
+    RecordingDevice device(false, "");
+    DeviceConsole console(device);
+    for (const auto& text : c.texts) console.Write(text);
+    EXPECT_EQ(device.output, c.output)
+        << c.texts.size() << " texts, the last " << c.texts.back().size();
+  }
+}
+
+// After Ctrl-C at the question, "*Break*" follows the reply where it
+// fits in the rest of the screen line, and starts a new line where not.
+TEST(DeviceConsole, BreakAfterALongReply) {
+  struct Run {
+    std::size_t reply;
+    bool new_line;
+  } runs[] = {
+      {70, false},   // ends at column 73: *Break* fills 73 to 79
+      {71, true},    // column 74: one over
+      {90, false},   // wrapped to column 13
+      {150, false},  // wrapped to column 73
+      {151, true},
+  };
+  for (const auto& run : runs) {
+    RecordingDevice device(true, Xs(run.reply) + "\x03");
+    DeviceConsole console(device);
+    std::string reply;
+    ASSERT_EQ(console.ReadLine("Q? ", reply), ReplyStatus::Break);
+    console.Write("*Break*");
+    EXPECT_EQ(device.output, std::string("Q? ") + (run.new_line ? "<LE>" : "") + "*Break*")
+        << run.reply;
+  }
+}
+
+}  // namespace
+}  // namespace ravo
