@@ -8,6 +8,11 @@ constexpr std::string_view Examples[] = {
     "  echo | ravo                 (converts ilgsteng.txt)",
 };
 
+constexpr std::string_view Options[] = {
+    "  -h, --help  show this text and end",
+    "  --version   show the version and end",
+};
+
 }  // namespace
 
 // A slash begins a path.
@@ -15,6 +20,9 @@ const bool SlashOptions = false;
 
 const std::string_view NativeLineEnd = "\n";
 
+const std::string_view UsageLine = "Usage: ravo [--help | --version]";
 const std::span<const std::string_view> ReplyOnStandardInput = Examples;
+const std::string_view ManualLine = "Manual: man ravo";
+const std::span<const std::string_view> OptionLines = Options;
 
 }  // namespace ravo

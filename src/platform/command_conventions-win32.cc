@@ -11,12 +11,22 @@ constexpr std::string_view Examples[] = {
     "  '' | .\\ravo.exe             (PowerShell: converts ilgsteng.txt)",
 };
 
+// "/?" is the one option with a slash: "/help" or "/version" would be
+// taken as no option at all, and the program would convert.
+constexpr std::string_view Options[] = {
+    "  /?, -h, --help  show this text and end",
+    "  --version       show the version and end",
+};
+
 }  // namespace
 
 const bool SlashOptions = true;
 
 const std::string_view NativeLineEnd = "\r\n";
 
+const std::string_view UsageLine = "Usage: ravo [/? | --help | --version]";
 const std::span<const std::string_view> ReplyOnStandardInput = Examples;
+const std::string_view ManualLine = "Manual: MANUAL.txt, beside ravo.exe";
+const std::span<const std::string_view> OptionLines = Options;
 
 }  // namespace ravo

@@ -14,8 +14,13 @@ extern const bool SlashOptions;
 // on Windows. (The run's dialogue ends its lines by the console's rule.)
 extern const std::string_view NativeLineEnd;
 
-// How to give the reply on standard input where this platform's users type
-// commands: lines of the usage text, each shorter than 70 characters.
+// The platform's own parts of the usage text, each line shorter than 70
+// characters: the usage line, how to give the reply on standard input
+// where its users type commands, where its manual is, and the options as
+// they are written there.
+extern const std::string_view UsageLine;
 extern const std::span<const std::string_view> ReplyOnStandardInput;
+extern const std::string_view ManualLine;
+extern const std::span<const std::string_view> OptionLines;
 
 }  // namespace ravo

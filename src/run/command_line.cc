@@ -15,18 +15,18 @@ namespace {
 
 // Every line is shorter than 70 characters, as all the program shows. The
 // ways to give the reply on standard input are the platform's.
-constexpr std::string_view UsageBeforeExamples[] = {
-    "Usage: ravo [--help | --version]",
+constexpr std::string_view Description[] = {
     "",
     "ravo turns an ILGRadio station list into VUVORUZ.OUT, a load file",
     "for the VOVIZOR database loader, with the receiver presets of",
     "PRESETS.TXT. Run it in the folder that holds the files: it asks",
     "for the name of the station list, and Enter takes ilgsteng.txt.",
+    "A name on the command line is ignored; give it as the reply.",
     "",
     "In a script, give the name on standard input:",
 };
 
-constexpr std::string_view UsageAfterExamples[] = {
+constexpr std::string_view FileTable[] = {
     "",
     "Files (PRESETS.TXT and VUVORUZ.OUT in the current folder):",
     "  ilgsteng.txt  read     the station list, or the one named",
@@ -34,12 +34,9 @@ constexpr std::string_view UsageAfterExamples[] = {
     "  VUVORUZ.OUT   written  the load file, created or emptied",
     "",
     "Exit status: 0 after a normal end, 1 after any failure.",
-    "Manual: man ravo; on Windows MANUAL.txt, beside ravo.exe.",
-    "",
-    "Options:",
-    "  -h, --help  show this text and end (on Windows also /?)",
-    "  --version   show the version and end",
 };
+
+constexpr std::string_view OptionsHeading[] = {"", "Options:"};
 
 const std::string_view Version[] = {"ravo " RAVO_VERSION, ProviderLine};
 
@@ -66,7 +63,13 @@ Request ReadCommandLine(std::span<const std::string_view> arguments, bool slash_
 }
 
 int ShowHelp(Console& console) {
-  return Show(console, {UsageBeforeExamples, ReplyOnStandardInput, UsageAfterExamples});
+  return Show(console, {{&UsageLine, 1},
+                        Description,
+                        ReplyOnStandardInput,
+                        FileTable,
+                        {&ManualLine, 1},
+                        OptionsHeading,
+                        OptionLines});
 }
 
 int ShowVersion(Console& console) { return Show(console, {Version}); }

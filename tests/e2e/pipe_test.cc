@@ -94,9 +94,14 @@ TEST(Program, HelpAndVersion) {
   // Lines that end the platform's way, as a command's own output does.
   const std::string end = NativeLineEnd();
   auto help = RunProgram(folder.path(), Launch{"\r\n", nullptr, false, false, {"--help"}});
-  EXPECT_TRUE(help.output.starts_with("Usage: ravo [--help | --version]" + end + end))
-      << help.output;
-  EXPECT_TRUE(help.output.ends_with("  --version   show the version and end" + end)) << help.output;
+  // Each platform's own usage line; /? only on Windows.
+  const bool windows = std::getenv("RAVO_PROGRAM_WINDOWS") != nullptr;
+  std::string usage =
+      windows ? "Usage: ravo [/? | --help | --version]" : "Usage: ravo [--help | --version]";
+  EXPECT_TRUE(help.output.starts_with(usage + end + end)) << help.output;
+  EXPECT_EQ(help.output.find("man ravo") == std::string::npos, windows) << help.output;
+  EXPECT_EQ(help.output.find("MANUAL.txt") != std::string::npos, windows) << help.output;
+  EXPECT_TRUE(help.output.ends_with("show the version and end" + end)) << help.output;
   std::string other_end = end == "\n" ? "\r" : "\n\n";
   EXPECT_EQ(help.output.find(other_end), std::string::npos) << help.output;
   EXPECT_EQ(help.status, 0);

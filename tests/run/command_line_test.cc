@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/command_conventions.h"
 #include "support/memory_io.h"
 
 namespace ravo {
@@ -23,6 +24,9 @@ TEST(ReadCommandLine, OnlyHelpAndVersionCount) {
       {{"--version", "--help"}, false, Request::ShowVersion},
       {{"-h", "--version"}, false, Request::ShowHelp},
       {{"/?"}, true, Request::ShowHelp},
+      // "/?" is the only slash form, as the Windows usage says.
+      {{"/help"}, true, Request::Convert},
+      {{"/version"}, true, Request::Convert},
       // A slash begins a path where options take dashes.
       {{"/?"}, false, Request::Convert},
       {{"--", "--help"}, false, Request::Convert},
@@ -44,22 +48,57 @@ TEST(ShowVersion, NameVersionAndAddress) {
   EXPECT_EQ(console.clears, 0);
 }
 
-// The usage text: every line shorter than 70 characters, as all that the
-// program shows; it begins with the usage line and names both options.
+// The usage text of this platform, whole: every line shorter than 70
+// characters, as all that the program shows, each platform naming its own
+// forms of the options and its own manual.
 TEST(ShowHelp, TheUsageText) {
+  const std::string common =
+      "\n"
+      "ravo turns an ILGRadio station list into VUVORUZ.OUT, a load file\n"
+      "for the VOVIZOR database loader, with the receiver presets of\n"
+      "PRESETS.TXT. Run it in the folder that holds the files: it asks\n"
+      "for the name of the station list, and Enter takes ilgsteng.txt.\n"
+      "A name on the command line is ignored; give it as the reply.\n"
+      "\n"
+      "In a script, give the name on standard input:\n";
+  const std::string files =
+      "\n"
+      "Files (PRESETS.TXT and VUVORUZ.OUT in the current folder):\n"
+      "  ilgsteng.txt  read     the station list, or the one named\n"
+      "  PRESETS.TXT   read     your presets; it may be empty\n"
+      "  VUVORUZ.OUT   written  the load file, created or emptied\n"
+      "\n"
+      "Exit status: 0 after a normal end, 1 after any failure.\n";
+  const std::string posix = "Usage: ravo [--help | --version]\n" + common +
+                            "  echo list.txt | ravo\n"
+                            "  echo | ravo                 (converts ilgsteng.txt)\n" +
+                            files +
+                            "Manual: man ravo\n"
+                            "\n"
+                            "Options:\n"
+                            "  -h, --help  show this text and end\n"
+                            "  --version   show the version and end\n";
+  const std::string windows =
+      "Usage: ravo [/? | --help | --version]\n" + common +
+      "  echo list.txt | ravo        (cmd)\n"
+      "  echo. | ravo                (cmd: converts ilgsteng.txt)\n"
+      "  'list.txt' | .\\ravo.exe     (PowerShell)\n"
+      "  '' | .\\ravo.exe             (PowerShell: converts ilgsteng.txt)\n" +
+      files +
+      "Manual: MANUAL.txt, beside ravo.exe\n"
+      "\n"
+      "Options:\n"
+      "  /?, -h, --help  show this text and end\n"
+      "  --version       show the version and end\n";
   testing::FakeConsole console;
   EXPECT_EQ(ShowHelp(console), 0);
   EXPECT_EQ(console.clears, 0);
-  const std::string& text = console.screen;
-  ASSERT_TRUE(text.ends_with('\n'));
-  EXPECT_TRUE(text.starts_with("Usage: ravo [--help | --version]\n")) << text;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    EXPECT_LT(end - start, 70u) << text.substr(start, end - start);
+  EXPECT_EQ(console.screen, SlashOptions ? windows : posix);
+  for (std::size_t start = 0; start < console.screen.size();) {
+    std::size_t end = console.screen.find('\n', start);
+    EXPECT_LT(end - start, 70u) << console.screen.substr(start, end - start);
     start = end + 1;
   }
-  for (const char* option : {"-h, --help", "--version", "/?"})
-    EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
 }  // namespace
