@@ -48,12 +48,17 @@ inline constexpr Location OpenInput{0x2010, 0x0010};
 inline constexpr Location ReadInput{0x2010, 0x0120};
 inline constexpr Location ItemPastEnd{0x2010, 0x0230};
 inline constexpr Location ItemTooLong{0x2010, 0x0340};
+inline constexpr Location InputIsLoadFile{0x2010, 0x0450};
 inline constexpr Location RecordTooLong{0x2020, 0x0050};
 inline constexpr Location OpenLoadFile{0x3010, 0x0012};
 inline constexpr Location SameLoadFile{0x3010, 0x0008};
 inline constexpr Location WriteLoadFile{0x3010, 0x01C4};
 inline constexpr Location CloseLoadFile{0x3010, 0x02D6};
 }  // namespace site
+
+// The file numbers of a run's inputs, as their locations show them.
+inline constexpr int StationListFile = 1;
+inline constexpr int PresetFile = 3;
 
 // Location of a site that exists once per input file.
 constexpr Location ForFile(Location site, int file_number) {

@@ -39,6 +39,17 @@ PresetValues PresetTable::LookupPreset(FrequencyKey key) const {
   }
 }
 
+ItemReader OpenPresetFile(Files& files, std::optional<FileId> load_file) {
+  const std::string name(PresetFileName);
+  const Location where = ForFile(site::InputIsLoadFile, PresetFile);
+  // Before it is opened, where a system would refuse to share the load
+  // file with a reader; and the file opened, which is the one that counts.
+  if (load_file && files.IdOf(name) == load_file) Fail(Message::FileAlreadyOpen, where);
+  ItemReader preset_file = OpenForReading(files, name, PresetFile);
+  if (load_file && preset_file.Id() == load_file) Fail(Message::FileAlreadyOpen, where);
+  return preset_file;
+}
+
 void LoadPresetTable(ItemReader& preset_file, PresetTable& table) {
   std::string item;
   while (!preset_file.AtEnd()) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "input/frequency_key.h"
@@ -74,6 +75,11 @@ class PresetTable {
   std::array<Slot, Slots> slots_;
   std::size_t size_ = 0;
 };
+
+// Opens PRESETS.TXT. Fails with "File already open", before anything is
+// read, when it is the open load file, `load_file`, under another name: a
+// link made to a load file that did not exist yet when it was checked.
+ItemReader OpenPresetFile(Files& files, std::optional<FileId> load_file);
 
 // Reads the open preset file to its end: items beginning with ';' are
 // comments, every other item (an empty one too) is an entry. The entry

@@ -9,7 +9,8 @@
 
 namespace ravo {
 
-LoadFileWriter::LoadFileWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
+LoadFileWriter::LoadFileWriter(std::unique_ptr<ByteSink> sink)
+    : sink_(std::move(sink)), id_(sink_ ? sink_->Id() : std::nullopt) {}
 
 char* LoadFileWriter::LineRoom(std::size_t size) {
   if (buffer_.size() - filled_ < size) {

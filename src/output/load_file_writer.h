@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -33,6 +34,9 @@ class LoadFileWriter {
   char* LineRoom(std::size_t size);
   void CommitLines(std::size_t used);
 
+  // The file on disk that the load file is, where there is one.
+  std::optional<FileId> Id() const { return id_; }
+
   // Writes what is left in the buffer and closes the file; appends nothing.
   // Once closed, closing again does nothing.
   void Close();
@@ -52,6 +56,7 @@ class LoadFileWriter {
   // and a conversion took measurably longer.
   static constexpr std::size_t BufferBlocks = 8;
   std::unique_ptr<ByteSink> sink_;
+  std::optional<FileId> id_;
   std::array<char, BufferBlocks * BlockSize + MaxLineRoom> buffer_;
   std::size_t start_ = 0;
   std::size_t filled_ = 0;

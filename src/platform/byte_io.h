@@ -39,6 +39,8 @@ class ByteSink {
   // system takes fewer bytes than given).
   virtual void Write(std::span<const char> bytes) = 0;
   virtual void Close() = 0;
+  // The file on disk, where there is one.
+  virtual std::optional<FileId> Id() const { return std::nullopt; }
 };
 
 }  // namespace ravo

@@ -85,7 +85,7 @@ class PosixSource final : public ByteSource {
 
 class PosixSink final : public ByteSink {
  public:
-  explicit PosixSink(int fd) : fd_(fd) {}
+  PosixSink(int fd, FileId id) : fd_(fd), id_(id) {}
   ~PosixSink() override { Close(); }
 
   void Write(std::span<const char> bytes) override {
@@ -105,8 +105,11 @@ class PosixSink final : public ByteSink {
     }
   }
 
+  std::optional<FileId> Id() const override { return id_; }
+
  private:
   int fd_;
+  FileId id_;
 };
 
 class PosixFiles final : public Files {
@@ -149,12 +152,12 @@ class PosixFiles final : public Files {
     }
     // Only a file has a length to cut; a device is written as it is.
     struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+    if (fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0)) {
       int error = errno;
       close(fd);
       Fail(OpenReason(error, name), site::OpenLoadFile);
     }
-    return std::make_unique<PosixSink>(fd);
+    return std::make_unique<PosixSink>(fd, IdOfStat(info));
   }
 };
 

@@ -63,7 +63,7 @@ class Win32Source final : public ByteSource {
 
 class Win32Sink final : public ByteSink {
  public:
-  explicit Win32Sink(HANDLE file) : file_(file) {}
+  Win32Sink(HANDLE file, std::optional<FileId> id) : file_(file), id_(id) {}
   ~Win32Sink() override { Close(); }
 
   void Write(std::span<const char> bytes) override {
@@ -80,8 +80,11 @@ class Win32Sink final : public ByteSink {
     if (!CloseHandle(file)) Fail(Reason(GetLastError()), site::CloseLoadFile);
   }
 
+  std::optional<FileId> Id() const override { return id_; }
+
  private:
   HANDLE file_;
+  std::optional<FileId> id_;
 };
 
 class Win32Files final : public Files {
@@ -115,7 +118,7 @@ class Win32Files final : public Files {
       CloseHandle(file);
       Fail(Reason(error), site::OpenLoadFile);
     }
-    return std::make_unique<Win32Sink>(file);
+    return std::make_unique<Win32Sink>(file, IdOfHandle(file));
   }
 };
 

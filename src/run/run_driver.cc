@@ -65,7 +65,7 @@ void Convert(Console& console, Files& files, OpenFiles& open) {
 
   open.station_list.emplace(OpenForReading(files, name, StationListFile));
   open.load_file.emplace(OpenLoadFile(files, *open.station_list));
-  open.preset_file.emplace(OpenForReading(files, std::string(PresetFileName), PresetFile));
+  open.preset_file.emplace(OpenPresetFile(files, open.load_file->Id()));
 
   PresetTable presets;
   LoadPresetTable(*open.preset_file, presets);

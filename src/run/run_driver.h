@@ -16,10 +16,6 @@ inline constexpr std::string_view Prompt =
 // too.
 extern const std::string_view ProviderLine;
 
-// The file numbers of a run, as failure locations show them.
-inline constexpr int StationListFile = 1;
-inline constexpr int PresetFile = 3;
-
 // Clears the screen, shows the banner, asks for the station list, and
 // converts it and PRESETS.TXT into VUVORUZ.OUT. Returns the exit status:
 // 0 after a normal end, 1 after a failure stop.

@@ -55,6 +55,19 @@ TEST(Program, NamesThatAreOneFile) {
   }
 }
 
+// PRESETS.TXT a link to a load file that does not exist yet: once the load
+// file is created, the preset file is that file, and the run is refused
+// before it reads it.
+TEST(Program, PresetFileThatBecomesTheLoadFile) {
+  SampleFolder folder;
+  std::filesystem::remove(folder / "PRESETS.TXT");
+  std::filesystem::create_symlink("VUVORUZ.OUT", folder / "PRESETS.TXT");
+  auto outcome = RunProgram(folder.path(), "\r\n");
+  EXPECT_EQ(outcome.output, Greeting() + Report("File already open", "2010:0453"));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "");
+}
+
 // A run holds its load file until it closes it: a second run in the same
 // folder is refused and empties nothing, and the first goes on to an exact
 // load file. So is a run while any other program holds a lock on the file.

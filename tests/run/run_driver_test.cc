@@ -135,6 +135,20 @@ TEST(RunConversion, ReplyNamingTheLoadFile) {
   EXPECT_FALSE(run.files.created);
 }
 
+// PRESETS.TXT made a link to a load file that does not exist yet: it is
+// the load file once that is created, and is refused before it is read.
+TEST(RunConversion, PresetFileThatBecomesTheLoadFile) {
+  Session run{0, FakeConsole({""}), {}};
+  run.files.Put("ilgsteng.txt", List);
+  run.files.Link("PRESETS.TXT", "VUVORUZ.OUT");
+  Start(run);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.console.screen,
+            Banner + Ask + "\n\nFile already open in module RAVO     at address 2010:0453\n");
+  EXPECT_EQ(run.files.sink.bytes, "");
+  EXPECT_TRUE(run.files.sink.closed);
+}
+
 TEST(RunConversion, PresetFileAsTheStationList) {
   Session run{0, FakeConsole({"PRESETS.TXT"}), {}};
   run.files.Put("PRESETS.TXT", "");

@@ -71,7 +71,8 @@ struct SinkRecord {
 
 class StringSink final : public ByteSink {
  public:
-  explicit StringSink(SinkRecord& record, int fail_at = 0) : record_(record), fail_at_(fail_at) {}
+  explicit StringSink(SinkRecord& record, int fail_at = 0, std::optional<FileId> id = std::nullopt)
+      : record_(record), fail_at_(fail_at), id_(id) {}
   void Write(std::span<const char> bytes) override {
     if (static_cast<int>(record_.writes.size()) + 1 == fail_at_)
       Fail(Message::DiskFull, site::WriteLoadFile);
@@ -82,10 +83,12 @@ class StringSink final : public ByteSink {
     record_.closed = true;
     ++record_.closes;
   }
+  std::optional<FileId> Id() const override { return id_; }
 
  private:
   SinkRecord& record_;
   int fail_at_;
+  std::optional<FileId> id_;
 };
 
 // Named files in memory. Each name is a file of its own unless linked.
@@ -105,10 +108,12 @@ class MemoryFiles final : public Files {
     if (!files_.count(Resolve(name))) return std::nullopt;
     return IdOfFile(Resolve(name));
   }
+  // The file created is a file of its name from then on, empty to readers.
   std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
     opened.push_back(name);
     created = name;
-    return std::make_unique<StringSink>(sink, fail_at);
+    files_.try_emplace(Resolve(name));
+    return std::make_unique<StringSink>(sink, fail_at, IdOfFile(Resolve(name)));
   }
 
   SinkRecord sink;
@@ -121,9 +126,11 @@ class MemoryFiles final : public Files {
     auto it = links_.find(name);
     return it == links_.end() ? name : it->second;
   }
-  FileId IdOfFile(const std::string& name) const {
-    return {1, static_cast<std::uint64_t>(std::distance(files_.begin(), files_.find(name)))};
+  FileId IdOfFile(const std::string& name) {
+    auto [it, added] = ids_.try_emplace(name, ids_.size());
+    return {1, it->second};
   }
+  std::map<std::string, std::uint64_t> ids_;
   std::map<std::string, std::string> files_;
   std::map<std::string, std::string> links_;
 };
