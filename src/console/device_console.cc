@@ -12,7 +12,7 @@ DeviceConsole::DeviceConsole(ConsoleDevice& device)
       redirected_({
           .read = [&device](std::span<char> buffer) { return device.ReadInput(buffer); },
           .give_back = [&device](std::size_t count) { return device.GiveBackInput(count); },
-          .byte_waiting = [&device] { return device.InputByteWaiting(); },
+          .peek = [&device] { return device.PeekInput(); },
       }) {}
 
 void DeviceConsole::ClearScreen() {

@@ -15,9 +15,26 @@ int RedirectedReplyReader::Next() {
   return static_cast<unsigned char>(buffer_[position_++]);
 }
 
-bool RedirectedReplyReader::NextWaiting() {
-  // A file has its next byte, or its end, at once.
-  return position_ < filled_ || blocks_ || input_.byte_waiting();
+void RedirectedReplyReader::TakeLineFeedAfterCr() {
+  // A file has its next byte, or its end, at once, and gives back what was
+  // read past the line end.
+  if (position_ < filled_ || blocks_) {
+    int next = Next();
+    if (next >= 0 && next != '\n') --position_;
+    return;
+  }
+  int peeked = input_.peek();
+  if (peeked == '\n') {
+    Next();
+  } else if (peeked == ByteWaitingUnseen) {
+    // Taken to be seen: an LF is dropped, another byte stays in the buffer
+    // for a next reply, and is lost to any other reader.
+    if (Next() != '\n') --position_;
+  } else if (peeked == NoByteWaiting) {
+    // An LF yet to come is dropped if it begins the next line, so that an
+    // input that gives the CR alone does not keep the reply waiting.
+    lf_belongs_to_cr_ = true;
+  }
 }
 
 void RedirectedReplyReader::GiveBackRest() {
@@ -38,15 +55,7 @@ bool RedirectedReplyReader::ReadLine(std::string& line) {
       if (c == '\n') continue;
     }
     if (c == '\r') {
-      // The LF of a CR LF is taken with it when it is there; one that is
-      // yet to come is dropped if it begins the next line, so that an
-      // input that gives the CR alone does not keep the reply waiting.
-      if (NextWaiting()) {
-        int next = Next();
-        if (next >= 0 && next != '\n') --position_;
-      } else {
-        lf_belongs_to_cr_ = true;
-      }
+      TakeLineFeedAfterCr();
       GiveBackRest();
       return true;
     }

@@ -3,7 +3,9 @@
 // spaces up to the next multiple of 8, characters past MaxReplyLength are
 // dropped. Nothing is echoed. Nothing past the line end is taken from the
 // input, which may hold more for whatever reads it next (the station list
-// itself, as /dev/stdin).
+// itself, as /dev/stdin): a file is moved back, and the byte after a CR is
+// looked at without taking it. Only an input that offers no way to look
+// (not a file, a pipe or a socket) loses the byte after a lone CR.
 #pragma once
 
 #include <array>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "platform/byte_io.h"
+#include "platform/console_device.h"
 
 namespace ravo {
 
@@ -25,8 +28,9 @@ struct ReplyInput {
   // reader gets them; false where it cannot, as on a pipe. With 0 it tells
   // whether it can.
   std::function<bool(std::size_t)> give_back;
-  // Whether a byte can be read without waiting for it.
-  std::function<bool()> byte_waiting;
+  // The next byte without taking it or waiting for it, or NoByteWaiting,
+  // or ByteWaitingUnseen (see ConsoleDevice::PeekInput).
+  std::function<int()> peek;
 };
 
 class RedirectedReplyReader {
@@ -41,8 +45,8 @@ class RedirectedReplyReader {
  private:
   // The next byte, or -1 at the end of the input.
   int Next();
-  // Whether a next byte is there without waiting for it.
-  bool NextWaiting();
+  // Takes the LF of a CR LF when it is there, and nothing else.
+  void TakeLineFeedAfterCr();
   // Gives the bytes read past the line end back to the input.
   void GiveBackRest();
 

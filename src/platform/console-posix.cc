@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -146,11 +147,18 @@ class PosixConsoleDevice final : public ConsoleDevice {
     return lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR) >= 0;
   }
 
-  bool InputByteWaiting() override {
+  int PeekInput() override {
+    struct stat info;
+    if (fstat(STDIN_FILENO, &info) == 0) {
+      int peeked = ByteWaitingUnseen;
+      if (S_ISSOCK(info.st_mode)) peeked = PeekSocket();
+      if (S_ISFIFO(info.st_mode)) peeked = PeekPipe();
+      if (peeked != ByteWaitingUnseen) return peeked;
+    }
     struct pollfd input {
       STDIN_FILENO, POLLIN, 0
     };
-    return poll(&input, 1, 0) == 1;
+    return poll(&input, 1, 0) == 1 ? ByteWaitingUnseen : NoByteWaiting;
   }
 
   std::unique_ptr<Keyboard> OpenKeyboard() override {
@@ -180,6 +188,30 @@ class PosixConsoleDevice final : public ConsoleDevice {
   }
 
  private:
+  // A socket shows its next byte and keeps it.
+  static int PeekSocket() {
+    unsigned char byte;
+    ssize_t n = recv(STDIN_FILENO, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 1) return byte;
+    if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) return NoByteWaiting;
+    return ByteWaitingUnseen;
+  }
+
+  // A pipe's next byte is copied into a pipe of the program's own, which
+  // leaves it in standard input (Linux: tee).
+  int PeekPipe() {
+#if defined(__linux__)
+    if (copy_[0] < 0 && pipe2(copy_, O_CLOEXEC | O_NONBLOCK) != 0) return ByteWaitingUnseen;
+    ssize_t n = tee(STDIN_FILENO, copy_[1], 1, SPLICE_F_NONBLOCK);
+    unsigned char byte;
+    if (n == 1 && read(copy_[0], &byte, 1) == 1) return byte;
+    if (n == 0 || (n < 0 && errno == EAGAIN)) return NoByteWaiting;
+#endif
+    return ByteWaitingUnseen;
+  }
+
+  int copy_[2] = {-1, -1};
+
   const bool input_is_terminal_;
   const bool output_is_terminal_;
   std::string_view line_end_ = "\r\n";

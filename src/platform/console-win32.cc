@@ -231,10 +231,15 @@ class Win32ConsoleDevice final : public ConsoleDevice {
     return SetFilePointerEx(input_, back, nullptr, FILE_CURRENT);
   }
 
-  bool InputByteWaiting() override {
-    DWORD available = 0;
-    return GetFileType(input_) == FILE_TYPE_PIPE &&
-           PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) && available > 0;
+  // A pipe shows its next byte and keeps it. Another input that is not a
+  // file, such as NUL, is taken to have nothing waiting.
+  int PeekInput() override {
+    char byte;
+    DWORD read = 0;
+    if (GetFileType(input_) == FILE_TYPE_PIPE &&
+        PeekNamedPipe(input_, &byte, 1, &read, nullptr, nullptr) && read == 1)
+      return static_cast<unsigned char>(byte);
+    return NoByteWaiting;
   }
 
   std::unique_ptr<Keyboard> OpenKeyboard() override {

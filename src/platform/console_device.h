@@ -19,6 +19,12 @@ inline constexpr std::size_t DefaultTerminalColumns = 80;
 // whose reader has gone): the run ends at once, without a report.
 struct ConsoleLost {};
 
+// What PeekInput finds besides a byte (0 to 255): no byte there yet, or the
+// input's end; or a byte there that cannot be looked at without taking it,
+// where the input offers no way to look.
+inline constexpr int NoByteWaiting = -1;
+inline constexpr int ByteWaitingUnseen = -2;
+
 // What one wait for keys gave.
 struct KeyInput {
   // The keys read; none, and not resumed, when the keyboard is gone.
@@ -65,11 +71,11 @@ class ConsoleDevice {
 
   // A standard input that is not a terminal: reads its next bytes (0 at
   // its end or on an error); moves it back by `count` bytes read, false
-  // where it cannot (with 0: whether it can); tells whether a byte can be
-  // read without waiting.
+  // where it cannot (with 0: whether it can); looks at the next byte
+  // without taking it or waiting for it (see PeekInput).
   virtual std::size_t ReadInput(std::span<char> buffer) = 0;
   virtual bool GiveBackInput(std::size_t count) = 0;
-  virtual bool InputByteWaiting() = 0;
+  virtual int PeekInput() = 0;
 
   // The keyboard in raw mode, when standard input is the terminal.
   virtual std::unique_ptr<Keyboard> OpenKeyboard() = 0;

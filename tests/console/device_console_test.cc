@@ -46,7 +46,9 @@ class RecordingDevice final : public ConsoleDevice {
     return count;
   }
   bool GiveBackInput(std::size_t) override { return false; }
-  bool InputByteWaiting() override { return !input_.empty(); }
+  int PeekInput() override {
+    return input_.empty() ? NoByteWaiting : static_cast<unsigned char>(input_[0]);
+  }
   std::unique_ptr<Keyboard> OpenKeyboard() override {
     return std::make_unique<ScriptedKeyboard>(input_);
   }

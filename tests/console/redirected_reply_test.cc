@@ -5,13 +5,16 @@
 namespace ravo {
 namespace {
 
-// A standard input: a pipe whose bytes arrive in pieces, or a file.
+// A standard input: a pipe whose bytes arrive in pieces, or a file; one
+// that cannot be looked at without being read stands for an input that
+// offers no way to look.
 struct Input {
-  explicit Input(std::vector<std::string> pieces, bool file = false)
-      : pieces(std::move(pieces)), file(file) {}
+  explicit Input(std::vector<std::string> pieces, bool file = false, bool can_peek = true)
+      : pieces(std::move(pieces)), file(file), can_peek(can_peek) {}
 
   std::vector<std::string> pieces;
   bool file;
+  bool can_peek;
   std::string bytes;         // all the pieces
   std::size_t position = 0;  // the next byte for whatever reads the input
   std::size_t arrived = 0;   // the bytes that have arrived: the pieces so far
@@ -34,7 +37,10 @@ struct Input {
               position -= count;
               return true;
             },
-        .byte_waiting = [this] { return position < arrived; },
+        .peek = [this]() -> int {
+          if (position == arrived) return NoByteWaiting;
+          return can_peek ? static_cast<unsigned char>(bytes[position]) : ByteWaitingUnseen;
+        },
     };
   }
   std::size_t ArrivedPieces() const {
@@ -89,6 +95,7 @@ TEST(RedirectedReplyReader, TakesNothingPastItsLineEnd) {
     bool file;
     std::string rest;  // what the next reader gets
     int most_reads;
+    bool can_peek = true;
   } cases[] = {
       {"pipe, LF", {"list.txt\nrecords"}, false, "records", 9},
       {"pipe, CR LF", {"list.txt\r\nrecords"}, false, "records", 10},
@@ -98,13 +105,20 @@ TEST(RedirectedReplyReader, TakesNothingPastItsLineEnd) {
        "records",
        257},
       {"pipe, CR, the rest to come", {"list.txt\r", "records"}, false, "records", 9},
+      {"pipe, lone CR, the rest there", {"list.txt\rrecords"}, false, "records", 9},
+      {"pipe, CR, then a CR LF", {"list.txt\r\r\nrecords"}, false, "\r\nrecords", 9},
+      // Where the input cannot be looked at, the byte after a lone CR is
+      // taken, and lost to the next reader; the LF of a CR LF is still
+      // taken with its CR.
+      {"no look, lone CR", {"list.txt\rrecords"}, false, "ecords", 10, false},
+      {"no look, CR LF", {"list.txt\r\nrecords"}, false, "records", 10, false},
       {"file, LF", {"list.txt\nrecords"}, true, "records", 1},
       {"file, CR LF", {"list.txt\r\n" + std::string(600, 'r')}, true, std::string(600, 'r'), 1},
       {"file, CR LF across a block", {std::string(511, 'x') + "\r\nrecords"}, true, "records", 2},
       {"file, lone CR", {"list.txt\rrecords"}, true, "records", 1},
   };
   for (const auto& c : cases) {
-    Input input(c.pieces, c.file);
+    Input input(c.pieces, c.file, c.can_peek);
     input.pieces.push_back("");
     RedirectedReplyReader reader(input.Functions());
     std::string line;

@@ -2,6 +2,7 @@
 // the file size, and a standard input that holds both the reply and more.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 
 #include <future>
 
@@ -140,8 +141,12 @@ TEST(PosixProgram, FileSizeLimit) {
 // or a moment later.
 TEST(PosixProgram, ReplyAndListInOnePipe) {
   SampleFolder folder;
-  const std::string list = folder.Get("ilgsteng.txt");
-  for (const char* reply : {"/dev/stdin\n", "/dev/stdin\r\n", "  /dev/stdin  \r\n"}) {
+  // Without the space before its first frequency, which the record gets
+  // back by its alignment: a byte lost after the reply would show.
+  const std::string list = folder.Get("ilgsteng.txt").substr(1);
+  ASSERT_TRUE(list.starts_with("6075.0"));
+  for (const char* reply :
+       {"/dev/stdin\n", "/dev/stdin\r\n", "  /dev/stdin  \r\n", "/dev/stdin\r"}) {
     for (bool pause : {false, true}) {
       Launch launch;
       launch.input = std::string(reply) + (pause ? "" : list);
@@ -154,24 +159,43 @@ TEST(PosixProgram, ReplyAndListInOnePipe) {
   }
 }
 
-// A reply read from a file leaves the rest of the file to whatever reads
-// standard input after the program.
-TEST(PosixProgram, ReplyFromAFileLeavesTheRest) {
+// A reply read from a file, a pipe or a socket leaves the rest of its
+// input to whatever reads standard input after the program, whichever line
+// end it has: after a lone CR the next byte is looked at, and left.
+TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
   SampleFolder folder;
-  for (std::string line_end : {"\n", "\r\n", "\r"}) {
-    const std::string rest = std::string(1000, 'r') + "\n";
-    folder.Put("input", line_end + rest);
-    std::string input = (folder / "input").string();
-    Launch launch{"", [input] {
-                    int fd = open(input.c_str(), O_RDONLY);
-                    dup2(fd, 0);
-                  }};
-    launch.program = "/bin/sh";
-    launch.arguments = {"-c", "\"$0\" >/dev/null; cat >after", Program()};
-    auto outcome = RunProgram(folder.path(), launch);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(folder.Get("after"), rest);
-    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
+  enum class Transport { File, Pipe, Socket };
+  for (Transport transport : {Transport::File, Transport::Pipe, Transport::Socket}) {
+    for (std::string line_end : {"\n", "\r\n", "\r"}) {
+      const std::string rest = std::string(1000, 'r') + "\n";
+      const std::string bytes = line_end + rest;
+      folder.Put("input", bytes);
+      std::string input = (folder / "input").string();
+      Launch launch;
+      if (transport == Transport::Pipe) launch.input = bytes;
+      if (transport == Transport::File) {
+        launch.before_exec = [input] { dup2(open(input.c_str(), O_RDONLY), 0); };
+      }
+      if (transport == Transport::Socket) {
+        launch.before_exec = [bytes] {
+          int ends[2];
+          if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) _exit(126);
+          // The whole input is there before the program starts.
+          if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            _exit(126);
+          shutdown(ends[1], SHUT_WR);
+          dup2(ends[0], 0);
+        };
+      }
+      launch.program = "/bin/sh";
+      launch.arguments = {"-c", "\"$0\" >/dev/null; cat >after", Program()};
+      auto outcome = RunProgram(folder.path(), launch);
+      std::string name = std::to_string(static_cast<int>(transport)) + " " +
+                         std::to_string(line_end.size()) + (line_end == "\r" ? " CR" : "");
+      EXPECT_EQ(outcome.status, 0) << name;
+      EXPECT_EQ(folder.Get("after"), rest) << name;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
+    }
   }
 }
 
