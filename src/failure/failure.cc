@@ -1,6 +1,8 @@
 #include "failure/failure.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace ravo {
 
@@ -25,15 +27,20 @@ std::string_view MessageText(Message message) {
 
 void Fail(Message message, Location where) { throw Failure{message, where, {}}; }
 
-std::string FormatReport(const Failure& failure) {
-  std::string report(MessageText(failure.message));
-  if (failure.message == Message::Break) return report;
-  char address[16];
-  std::snprintf(address, sizeof address, "%04X:%04X", failure.where.segment, failure.where.offset);
+Report::Report(const Failure& failure) {
+  auto append = [this](std::string_view part) {
+    std::size_t count = std::min(part.size(), sizeof text_ - size_);
+    std::memcpy(text_ + size_, part.data(), count);
+    size_ += count;
+  };
+  append(MessageText(failure.message));
+  if (failure.message == Message::Break) return;
   // The module name is padded to 8 characters.
-  report += " in module RAVO     at address ";
-  report += address;
-  return report;
+  append(" in module RAVO     at address ");
+  char address[16];
+  int length = std::snprintf(address, sizeof address, "%04X:%04X", failure.where.segment,
+                             failure.where.offset);
+  append({address, static_cast<std::size_t>(length)});
 }
 
 }  // namespace ravo

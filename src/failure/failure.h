@@ -3,8 +3,8 @@
 // run (see failure_stop.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace ravo {
@@ -65,18 +65,29 @@ constexpr Location ForFile(Location site, int file_number) {
   return {site.segment, static_cast<std::uint16_t>(site.offset + file_number)};
 }
 
-// A failure that stops the run. `notice` is a line the console shows before
-// the report (the preset loader's "*** More than 200 presets ... ***").
+// A failure that stops the run. `notice` is a fixed line the console shows
+// before the report (the preset loader's "*** More than 200 presets ...
+// ***"). A failure holds no memory of its own, so that one can be thrown
+// and reported when memory has run out.
 struct Failure {
   Message message;
   Location where;
-  std::string notice;
+  std::string_view notice = {};
 };
 
 [[noreturn]] void Fail(Message message, Location where);
 
 // The report line of a failure: "MESSAGE in module RAVO     at address
 // SSSS:OOOO". A break has no location: its report is the message alone.
-std::string FormatReport(const Failure& failure);
+// Made in place, without taking memory.
+class Report {
+ public:
+  explicit Report(const Failure& failure);
+  std::string_view text() const { return {text_, size_}; }
+
+ private:
+  char text_[64];
+  std::size_t size_ = 0;
+};
 
 }  // namespace ravo

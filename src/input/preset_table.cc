@@ -56,7 +56,7 @@ void LoadPresetTable(ItemReader& preset_file, PresetTable& table) {
     preset_file.ReadItem(item);
     if (!item.empty() && item.front() == ';') continue;
     if (table.size() == MaxPresets)
-      throw Failure{Message::Stop, site::TooManyPresets, std::string(TooManyPresetsNotice)};
+      throw Failure{Message::Stop, site::TooManyPresets, TooManyPresetsNotice};
     table.Add(item);
   }
 }

@@ -10,7 +10,7 @@ int StopRun(Console& console, const Failure& failure, const std::function<void()
     }
     if (failure.message != Message::Break) console.EndLine();
     if (failure.message == Message::Stop) console.EndLine();
-    console.Write(FormatReport(failure));
+    console.Write(Report(failure).text());
     console.EndLine();
   } catch (const ConsoleLost&) {
     // Nobody reads the console any more; the files still get closed.

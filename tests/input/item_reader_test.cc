@@ -121,7 +121,7 @@ TEST(ItemReader, ReadAtEndFailsWithLocationOfItsFile) {
     FAIL();
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.message, Message::InputPastEndOfFile);
-    EXPECT_EQ(FormatReport(failure),
+    EXPECT_EQ(Report(failure).text(),
               "Input past end of file in module RAVO     at address 2010:0233");
   }
 }
@@ -168,7 +168,7 @@ TEST(OpenForReading, RefusesABadFileName) {
     ADD_FAILURE() << "opened";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.message, Message::BadFileName);
-    EXPECT_EQ(FormatReport(failure), "Bad file name in module RAVO     at address 2010:0013");
+    EXPECT_EQ(Report(failure).text(), "Bad file name in module RAVO     at address 2010:0013");
   }
   EXPECT_TRUE(files.opened.empty());
 }
