@@ -80,7 +80,14 @@ class PosixKeyboard final : public Keyboard {
     }
   }
 
-  bool TakeSystemKey(unsigned char) override { return false; }
+  // In raw mode the terminal sends no signal for a key: the stop and the
+  // quit key do here what they do at a shell.
+  bool TakeSystemKey(unsigned char key) override {
+    int signal_number = SignalOfKey(key);
+    if (signal_number == 0) return false;
+    raise(signal_number);
+    return true;
+  }
 
   bool Draw(std::string_view screen) override { return WriteAll(screen_, screen); }
 

@@ -23,7 +23,8 @@ struct sigaction previous_actions[NSIG];
 bool handled[NSIG];
 
 // Signals whose default action does not end the process: it ignores
-// them, stops or goes on. SIGTSTP has a handler of its own.
+// them, stops or goes on. The stops that a terminal sends have a handler
+// of their own.
 bool EndsTheProcess(int signal_number) {
   switch (signal_number) {
     case SIGKILL:
@@ -39,13 +40,38 @@ bool EndsTheProcess(int signal_number) {
   }
 }
 
+bool IsTerminalStop(int signal_number) {
+  return signal_number == SIGTSTP || signal_number == SIGTTIN || signal_number == SIGTTOU;
+}
+
 void SetAction(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  // A process in the background may set the terminal's modes only while
+  // SIGTTOU is blocked: so the terminal is restored from there too.
+  sigaddset(&action.sa_mask, SIGTTOU);
   // No SA_RESTART: a read that a stop interrupts returns, so that the
   // reply can be drawn again.
   sigaction(signal_number, &action, nullptr);
+}
+
+// Raw mode again when the process goes on in the terminal's foreground, and
+// the news of it in the pipe; in the background the terminal stays as the
+// shell has it, until the process is brought to the foreground.
+void GoOnIfForeground() {
+  if (raw_active || tcgetpgrp(terminal_fd) != getpgrp()) return;
+  tcsetattr(terminal_fd, TCSADRAIN, &raw_modes);
+  raw_active = 1;
+  if (resumed_pipe[1] >= 0 && write(resumed_pipe[1], "", 1) < 0) {
+    // Full: the news is there already.
+  }
+}
+
+void OnContinue(int) {
+  int saved_errno = errno;
+  GoOnIfForeground();
+  errno = saved_errno;
 }
 
 void RestoreAndReraise(int signal_number) {
@@ -63,13 +89,9 @@ void RestoreAndStop(int signal_number) {
   sigaddset(&stop, signal_number);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(signal_number);
-  // Going on: raw mode again, and the handler for the next stop.
+  // Going on: the handler for the next stop, and raw mode again.
   SetAction(signal_number, RestoreAndStop);
-  tcsetattr(terminal_fd, TCSADRAIN, &raw_modes);
-  raw_active = 1;
-  if (resumed_pipe[1] >= 0 && write(resumed_pipe[1], "", 1) < 0) {
-    // Full: the news is there already.
-  }
+  GoOnIfForeground();
   errno = saved_errno;
 }
 
@@ -104,17 +126,22 @@ RawMode::RawMode() {
   raw_modes.c_oflag &= ~OPOST;  // what is shown meanwhile says CR LF itself
   raw_modes.c_cc[VMIN] = 1;
   raw_modes.c_cc[VTIME] = 0;
-  // Every signal that would end the process as it stands, and the stop.
+  // Every signal that would end the process as it stands, the stops, and
+  // going on.
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     handled[signal_number] = false;
-    if (!EndsTheProcess(signal_number) && signal_number != SIGTSTP) continue;
+    if (!EndsTheProcess(signal_number) && !IsTerminalStop(signal_number) &&
+        signal_number != SIGCONT)
+      continue;
     struct sigaction current;
     if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
         (current.sa_flags & SA_SIGINFO))
       continue;
     previous_actions[signal_number] = current;
     handled[signal_number] = true;
-    SetAction(signal_number, signal_number == SIGTSTP ? RestoreAndStop : RestoreAndReraise);
+    SetAction(signal_number, IsTerminalStop(signal_number) ? RestoreAndStop
+                             : signal_number == SIGCONT    ? OnContinue
+                                                           : RestoreAndReraise);
   }
   raw_active = 1;
   tcsetattr(terminal_fd, TCSADRAIN, &raw_modes);
@@ -125,6 +152,15 @@ RawMode::~RawMode() {
   RestoreTerminal();
   for (int signal_number = 1; signal_number < NSIG; ++signal_number)
     if (handled[signal_number]) sigaction(signal_number, &previous_actions[signal_number], nullptr);
+}
+
+int SignalOfKey(unsigned char key) {
+  if (terminal_fd < 0 || !(saved_modes.c_lflag & ISIG) || key == _POSIX_VDISABLE) return 0;
+  // Ctrl-C is the reply's own key: it breaks the run.
+  if (key == saved_modes.c_cc[VINTR]) return 0;
+  if (key == saved_modes.c_cc[VSUSP]) return SIGTSTP;
+  if (key == saved_modes.c_cc[VQUIT]) return SIGQUIT;
+  return 0;
 }
 
 int ResumedFd() { return resumed_pipe[0]; }

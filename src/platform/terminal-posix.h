@@ -14,9 +14,10 @@ void RestoreTerminal();
 // Raw mode for as long as the guard lives: no echo, no line discipline,
 // Ctrl-C read as a byte, output bytes sent as they are. While it lives,
 // every signal that would end the process restores the terminal first and
-// then ends it as it would have; a stop (SIGTSTP) restores the terminal
-// before the process stops, and raw mode comes back when it goes on, which
-// ResumedFd() then tells.
+// then ends it as it would have; a stop of the terminal (SIGTSTP, and
+// SIGTTIN and SIGTTOU in the background) restores the terminal before the
+// process stops, and raw mode comes back when it goes on in the
+// foreground, which ResumedFd() then tells.
 class RawMode {
  public:
   RawMode();
@@ -24,6 +25,11 @@ class RawMode {
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;
 };
+
+// The signal that `key`, typed, sends where the saved modes let keys send
+// signals: SIGTSTP for the stop key (Ctrl-Z), SIGQUIT for the quit key
+// (Ctrl-\ ); 0 for every other key, the interrupt key (Ctrl-C) among them.
+int SignalOfKey(unsigned char key);
 
 // A descriptor that is readable once the process has gone on after a stop
 // in raw mode, whatever it was doing when the stop came: a wait for keys

@@ -2,6 +2,7 @@
 // reply, Ctrl-C, the key wait, and the terminal's modes on every way out.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
 #include "support/process.h"
@@ -181,6 +182,95 @@ TEST(Terminal, StopAndGoOnAtTheQuestion) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
   EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+}
+
+bool WaitUntilStopped(const TerminalSession& session) {
+  for (int i = 0; i < 1000; ++i) {
+    if (session.Stopped()) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+// The stops of a terminal at the question: SIGTTIN and SIGTTOU, as a
+// program in the background meets them, and the stop key typed; each
+// gives the terminal back as it was, and going on in the foreground puts
+// raw mode and the question back. The quit key, typed, quits.
+TEST(Terminal, EveryStopAtTheQuestionRestoresTheTerminal) {
+  struct Case {
+    const char* name;
+    std::function<void(TerminalSession&)> stop;
+  } cases[] = {
+      {"SIGTTIN", [](TerminalSession& session) { kill(session.pid, SIGTTIN); }},
+      {"SIGTTOU", [](TerminalSession& session) { kill(session.pid, SIGTTOU); }},
+      {"Ctrl-Z", [](TerminalSession& session) { session.Type("\x1a"); }},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    TerminalSession session(folder.path(), {.as_job = true});
+    ASSERT_TRUE(session.WaitFor(Prompt));
+    session.Type("ab");
+    ASSERT_TRUE(session.WaitFor("ab"));
+    c.stop(session);
+    ASSERT_TRUE(WaitUntilStopped(session)) << c.name;
+    EXPECT_TRUE(SameModes(session.Modes(), session.modes_before)) << c.name;
+    kill(session.pid, SIGCONT);
+    ASSERT_TRUE(session.WaitFor("\r" + Prompt + "ab\x1b[K")) << c.name;
+    ASSERT_TRUE(session.WaitForRawMode()) << c.name;
+    session.Type("\x1c");
+    auto outcome = session.Finish();
+    EXPECT_EQ(outcome.status, 128 + SIGQUIT) << c.name;
+    EXPECT_TRUE(SameModes(session.Modes(), session.modes_before)) << c.name;
+    EXPECT_FALSE(folder.Has("VUVORUZ.OUT")) << c.name;
+  }
+}
+
+// A program that the shell puts in the background while it asks: the
+// terminal stays raw only until the program reads it there, which stops it
+// with the terminal restored; in the foreground again it asks on, and the
+// key typed meanwhile is the reply's.
+TEST(Terminal, QuestionInTheBackground) {
+  SampleFolder folder;
+  TerminalSession session(folder.path(), {.as_job = true});
+  ASSERT_TRUE(session.WaitFor(Prompt));
+  session.Type("ilgsteng.tx");
+  ASSERT_TRUE(session.WaitFor("ilgsteng.tx"));
+  session.Background();
+  for (int i = 0; i < 1000 && session.ForegroundGroup() == session.pid; ++i) usleep(10000);
+  ASSERT_NE(session.ForegroundGroup(), session.pid);
+  session.Type("t");
+  ASSERT_TRUE(WaitUntilStopped(session));
+  EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
+  session.Foreground();
+  ASSERT_TRUE(session.WaitFor("\r" + Prompt + "ilgsteng.tx\x1b[K"));
+  ASSERT_TRUE(session.WaitForRawMode());
+  session.Type("\r");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
+}
+
+// A stop of the terminal at the key wait restores the terminal too.
+TEST(Terminal, StopAtTheKeyWaitRestoresTheTerminal) {
+  for (int signal_number : {SIGTTIN, SIGTTOU}) {
+    SampleFolder folder;
+    TerminalSession session(folder.path(), {.as_job = true});
+    ASSERT_TRUE(session.WaitFor(Prompt));
+    session.Type("missing\r");
+    ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
+    ASSERT_TRUE(session.WaitForRawMode());
+    kill(session.pid, signal_number);
+    ASSERT_TRUE(WaitUntilStopped(session)) << signal_number;
+    EXPECT_TRUE(SameModes(session.Modes(), session.modes_before)) << signal_number;
+    kill(session.pid, SIGCONT);
+    ASSERT_TRUE(session.WaitForRawMode()) << signal_number;
+    ASSERT_TRUE(session.WaitUntilReading()) << signal_number;
+    session.Type("k");
+    auto outcome = session.Finish();
+    EXPECT_EQ(outcome.status, 1) << signal_number;
+    EXPECT_TRUE(SameModes(session.Modes(), session.modes_before)) << signal_number;
+  }
 }
 
 // A key that sends several bytes ends the key wait whole: none of them is

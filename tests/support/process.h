@@ -269,9 +269,23 @@ class TerminalSession {
         start();
       }
       setpgid(job, job);
+      // SIGUSR1 to the shell: "fg", the job in the foreground and going
+      // on; SIGUSR2: the shell takes the terminal's foreground back, the
+      // job running on in the background.
+      static volatile sig_atomic_t command = 0;
+      struct sigaction action {};
+      action.sa_handler = [](int signal_number) { command = signal_number; };
+      sigaction(SIGUSR1, &action, nullptr);
+      sigaction(SIGUSR2, &action, nullptr);
+      signal(SIGTTOU, SIG_IGN);
       if (write(ids[1], &job, sizeof job) != sizeof job) _exit(127);
       int status;
-      waitpid(job, &status, 0);
+      while (waitpid(job, &status, 0) < 0) {
+        if (errno != EINTR) _exit(127);
+        tcsetpgrp(slave, command == SIGUSR1 ? job : getpgrp());
+        if (command == SIGUSR1) kill(-job, SIGCONT);
+        command = 0;
+      }
       _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     }
     waiter_ = pid;
@@ -299,6 +313,14 @@ class TerminalSession {
     if (pipe_ >= 0) close(pipe_);
     if (kept_terminal_ >= 0) close(kept_terminal_);
   }
+
+  // For a program started as a job: the shell brings it to the foreground
+  // and has it go on ("fg"), or takes the foreground back while the
+  // program runs on in the background.
+  void Foreground() const { kill(waiter_, SIGUSR1); }
+  void Background() const { kill(waiter_, SIGUSR2); }
+  // The process group in the terminal's foreground.
+  pid_t ForegroundGroup() const { return tcgetpgrp(master_); }
 
   // Whether the program is stopped, as a stop signal leaves it.
   bool Stopped() const {
