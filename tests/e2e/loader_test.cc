@@ -28,7 +28,8 @@ std::string Capture(const std::string& command) {
 }
 
 TEST(Loader, ImportsTheSampleLoadFile) {
-  if (system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sqlite3 shell";
+  if (system("command -v sqlite3 >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no sqlite3 shell (Debian: apt-get install sqlite3)";
   SampleFolder folder;
   ASSERT_EQ(RunProgram(folder.path(), "\r\n").status, 0);
   folder.Put("rows.csv", RejoinedRows(folder.Get("VUVORUZ.OUT")));
