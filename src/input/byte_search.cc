@@ -1,119 +1,136 @@
 #include "input/byte_search.h"
 
-#include <bit>
-#include <utility>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define RAVO_AVX2 1
+#endif
 
 namespace ravo {
+namespace {
 
-const char* FindFirstOfByByte(const char* from, const char* to, const ByteSet& set) {
-  while (from < to && !set.Contains(*from)) ++from;
-  return from;
-}
-
-const char* FindFirstAbove127ByByte(const char* from, const char* to) {
-  while (from < to && static_cast<unsigned char>(*from) <= 127) ++from;
-  return from;
-}
-
-const char* FindFirstOfOrAbove127ByByte(const char* from, const char* to, const ByteSet& set) {
-  while (from < to && !set.Contains(*from) && static_cast<unsigned char>(*from) <= 127) ++from;
-  return from;
+// Clears the bits of the words after the first `size` bytes.
+void ClearPast(std::array<std::uint64_t, BlockMarks::Words>& words, std::size_t size) {
+  for (std::size_t word = (size + 63) / 64; word < BlockMarks::Words; ++word) words[word] = 0;
+  if (size % 64 != 0) words[size / 64] &= (std::uint64_t{1} << (size % 64)) - 1;
 }
 
 #if defined(__SSE2__)
 
-namespace {
-
-// What is sought among 16 bytes at a time: the bytes of a set of Size
-// bytes, each in every lane of a vector, and with Above127 every byte above
-// 127, whose top bit is its mark.
-template <std::size_t Size, bool Above127>
-struct Sought {
-  explicit Sought(const ByteSet* set) {
-    for (std::size_t i = 0; i < Size; ++i) bytes[i] = _mm_set1_epi8((*set)[i]);
-  }
-  // A bit for each of the 16 bytes at `at` that is sought.
-  unsigned Matches(const char* at) const {
-    __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i found = Above127 ? run : _mm_setzero_si128();
-    for (std::size_t i = 0; i < Size; ++i)
-      found = _mm_or_si128(found, _mm_cmpeq_epi8(run, bytes[i]));
-    return static_cast<unsigned>(_mm_movemask_epi8(found));
-  }
-  __m128i bytes[Size > 0 ? Size : 1];
-};
-
-// The first byte sought, 32 bytes a round. The last bytes, fewer than 16,
-// are looked at as the last 16 of the run, of which those looked at before
-// hold none that is sought. A run shorter than 16 goes byte by byte.
-template <std::size_t Size, bool Above127>
-const char* FindInVectors(const char* from, const char* to, const ByteSet* set) {
-  if (to - from < 16) {
-    if constexpr (Size == 0) {
-      return FindFirstAbove127ByByte(from, to);
-    } else if constexpr (Above127) {
-      return FindFirstOfOrAbove127ByByte(from, to, *set);
-    } else {
-      return FindFirstOfByByte(from, to, *set);
-    }
-  }
-  const Sought<Size, Above127> sought(set);
-  for (; to - from >= 32; from += 32) {
-    if (unsigned mask = sought.Matches(from) | sought.Matches(from + 16) << 16)
-      return from + std::countr_zero(mask);
-  }
-  if (to - from >= 16) {
-    if (unsigned mask = sought.Matches(from)) return from + std::countr_zero(mask);
-    from += 16;
-  }
-  if (from == to) return to;
-  unsigned mask = sought.Matches(to - 16);
-  return mask ? to - 16 + std::countr_zero(mask) : to;
+// The bits of the 16 bytes at `at` that are marked, and in `seen` the bytes
+// equal to its own. Compared as signed bytes, those above 127 are below 32
+// too, so that one compare finds both them and the controls.
+inline std::uint64_t Marks16(const char* at, __m128i sought, __m128i& seen) {
+  const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i marked = _mm_cmplt_epi8(run, _mm_set1_epi8(32));
+  marked = _mm_or_si128(marked, _mm_cmpeq_epi8(run, _mm_set1_epi8('"')));
+  marked = _mm_or_si128(marked, _mm_cmpeq_epi8(run, _mm_set1_epi8(',')));
+  marked = _mm_or_si128(marked, _mm_cmpeq_epi8(run, _mm_set1_epi8('\\')));
+  seen = _mm_or_si128(seen, _mm_cmpeq_epi8(run, sought));
+  return static_cast<std::uint16_t>(_mm_movemask_epi8(marked));
 }
 
-template <bool Above127>
-const char* FindOfSet(const char* from, const char* to, const ByteSet& set) {
-  switch (set.size()) {
-    case 1: return FindInVectors<1, Above127>(from, to, &set);
-    case 2: return FindInVectors<2, Above127>(from, to, &set);
-    case 3: return FindInVectors<3, Above127>(from, to, &set);
-    case 4: return FindInVectors<4, Above127>(from, to, &set);
-    default: return FindInVectors<ByteSet::MaxSize, Above127>(from, to, &set);
+bool MarkWordsSse2(const char* block, std::size_t words, char seen_byte, std::uint64_t* out) {
+  const __m128i sought = _mm_set1_epi8(seen_byte);
+  __m128i seen = _mm_setzero_si128();
+  for (std::size_t word = 0; word < words; ++word) {
+    const char* at = block + word * 64;
+    out[word] = Marks16(at, sought, seen) | Marks16(at + 16, sought, seen) << 16 |
+                Marks16(at + 32, sought, seen) << 32 | Marks16(at + 48, sought, seen) << 48;
   }
+  return _mm_movemask_epi8(seen) != 0;
 }
+
+#endif
+
+#if defined(RAVO_AVX2)
+
+// The same for 32 bytes at a time, where the processor has AVX2: chosen
+// when the program starts, as processors of x86-64 differ in that.
+__attribute__((target("avx2"))) inline std::uint64_t Marks32(const char* at, __m256i sought,
+                                                             __m256i& seen) {
+  const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  __m256i marked = _mm256_cmpgt_epi8(_mm256_set1_epi8(32), run);
+  marked = _mm256_or_si256(marked, _mm256_cmpeq_epi8(run, _mm256_set1_epi8('"')));
+  marked = _mm256_or_si256(marked, _mm256_cmpeq_epi8(run, _mm256_set1_epi8(',')));
+  marked = _mm256_or_si256(marked, _mm256_cmpeq_epi8(run, _mm256_set1_epi8('\\')));
+  seen = _mm256_or_si256(seen, _mm256_cmpeq_epi8(run, sought));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(marked));
+}
+
+__attribute__((target("avx2"))) bool MarkWordsAvx2(const char* block, std::size_t words,
+                                                   char seen_byte, std::uint64_t* out) {
+  const __m256i sought = _mm256_set1_epi8(seen_byte);
+  __m256i seen = _mm256_setzero_si256();
+  for (std::size_t word = 0; word < words; ++word) {
+    const char* at = block + word * 64;
+    out[word] = Marks32(at, sought, seen) | Marks32(at + 32, sought, seen) << 32;
+  }
+  return _mm256_movemask_epi8(seen) != 0;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+#endif
 
 }  // namespace
 
-const char* FindFirstOf(const char* from, const char* to, const ByteSet& set) {
-  return FindOfSet<false>(from, to, set);
+bool BlockMarks::MarkByByte(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
+  words_.fill(0);
+  bool found = false;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (IsMarked(block[i])) words_[i / 64] |= std::uint64_t{1} << (i % 64);
+    found = found || block[i] == seen;
+  }
+  return found;
 }
 
-const char* FindFirstOfOrAbove127(const char* from, const char* to, const ByteSet& set) {
-  return FindOfSet<true>(from, to, set);
+#if defined(__SSE2__)
+
+// Whole words of 64 bytes, as far as the block is filled: the bytes of the
+// block past `size` are looked at too, and then their bits cleared. Whether
+// `seen` stands among them is told by its marks.
+bool BlockMarks::MarkWithSse2(const std::array<char, BlockSize>& block, std::size_t size,
+                              char seen) {
+  bool any = MarkWordsSse2(block.data(), (size + 63) / 64, seen, words_.data());
+  ClearPast(words_, size);
+  return any && Holds(block, size, seen);
 }
 
-const char* FindFirstAbove127(const char* from, const char* to) {
-  return FindInVectors<0, true>(from, to, nullptr);
+bool BlockMarks::Mark(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
+#if defined(RAVO_AVX2)
+  if (HasAvx2()) {
+    bool any = MarkWordsAvx2(block.data(), (size + 63) / 64, seen, words_.data());
+    ClearPast(words_, size);
+    return any && Holds(block, size, seen);
+  }
+#endif
+  return MarkWithSse2(block, size, seen);
 }
 
 #else
 
-const char* FindFirstOf(const char* from, const char* to, const ByteSet& set) {
-  return FindFirstOfByByte(from, to, set);
+bool BlockMarks::MarkWithSse2(const std::array<char, BlockSize>& block, std::size_t size,
+                              char seen) {
+  return MarkByByte(block, size, seen);
 }
 
-const char* FindFirstOfOrAbove127(const char* from, const char* to, const ByteSet& set) {
-  return FindFirstOfOrAbove127ByByte(from, to, set);
-}
-
-const char* FindFirstAbove127(const char* from, const char* to) {
-  return FindFirstAbove127ByByte(from, to);
+bool BlockMarks::Mark(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
+  return MarkByByte(block, size, seen);
 }
 
 #endif
+
+bool BlockMarks::Holds(const std::array<char, BlockSize>& block, std::size_t size,
+                       char seen) const {
+  for (std::size_t at = Next(0); at < size; at = Next(at + 1))
+    if (block[at] == seen) return true;
+  return false;
+}
 
 }  // namespace ravo

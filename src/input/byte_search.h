@@ -1,56 +1,64 @@
-// Finding the first of a few bytes in a run of bytes: the item reader's
-// search for the bytes that end a run of an item, the station record's for
-// the load file's delimiters, and the search for the bytes above 127 that
-// only a record in a character set other than ASCII holds. Where the
-// processor has SSE2 (every x86-64 processor) the search looks at 16 bytes
-// at a time; elsewhere it goes byte by byte. The form is chosen when the
-// program is built.
+// The one look at the bytes of a block: when a block of an input file is
+// read, one pass marks every byte that a rule of the item reader or of the
+// station record cares about, and the rules then walk the marks instead of
+// looking at the bytes again. Where the processor has SSE2 (every x86-64
+// processor) the pass looks at 16 bytes at a time; elsewhere it goes byte
+// by byte. The form is chosen when the program is built.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
-#include <string_view>
+#include <cstdint>
+
+#include "platform/byte_io.h"
 
 namespace ravo {
 
-// A small set of bytes, named where it is used.
-class ByteSet {
+// Whether a byte is marked: every byte below 32 (the controls, among them
+// NUL, the tab, CR, LF and the end-of-file mark), the double quote, the
+// comma, the backslash, and every byte above 127. What each means is for
+// the rules to tell.
+constexpr bool IsMarked(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte > 127 || c == '"' || c == ',' || c == '\\';
+}
+
+// The marks of a block: bit i of word i / 64 for byte i.
+class BlockMarks {
  public:
-  static constexpr std::size_t MaxSize = 5;
+  static constexpr std::size_t Words = BlockSize / 64;
+  static_assert(BlockSize % 64 == 0);
 
-  // The set of the bytes of `bytes`: at least one, at most MaxSize.
-  consteval explicit ByteSet(std::string_view bytes) : size_(bytes.size()) {
-    if (bytes.empty() || bytes.size() > MaxSize) throw "a byte set holds 1 to 5 bytes";
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes_[i] = bytes[i];
+  // Marks the first `size` bytes of `block`; the bits after them are clear.
+  // Returns whether one of them is the byte `seen`, which is marked: so a
+  // byte that ends the data is found in the same look.
+  bool Mark(const std::array<char, BlockSize>& block, std::size_t size, char seen);
+  // The same, byte by byte, and with SSE2 only: the forms that Mark must
+  // agree with.
+  bool MarkByByte(const std::array<char, BlockSize>& block, std::size_t size, char seen);
+  bool MarkWithSse2(const std::array<char, BlockSize>& block, std::size_t size, char seen);
+
+  // The first marked byte from `from` on; BlockSize when there is none.
+  std::size_t Next(std::size_t from) const {
+    if (from >= BlockSize) return BlockSize;
+    std::size_t word = from / 64;
+    std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (from % 64));
+    while (bits == 0) {
+      if (++word == Words) return BlockSize;
+      bits = words_[word];
+    }
+    return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
   }
 
-  constexpr bool Contains(char c) const {
-    for (std::size_t i = 0; i < size_; ++i)
-      if (bytes_[i] == c) return true;
-    return false;
-  }
-  constexpr std::size_t size() const { return size_; }
-  constexpr char operator[](std::size_t i) const { return bytes_[i]; }
+  friend bool operator==(const BlockMarks&, const BlockMarks&) = default;
 
  private:
-  std::array<char, MaxSize> bytes_{};
-  std::size_t size_;
+  // Whether a marked byte of the first `size` is `seen`: the vectors also
+  // look at the bytes past `size`, which are no part of the block.
+  bool Holds(const std::array<char, BlockSize>& block, std::size_t size, char seen) const;
+
+  std::array<std::uint64_t, Words> words_{};
 };
-
-// The first byte in [from, to) that `set` holds; `to` when there is none.
-// Reads nothing outside [from, to).
-const char* FindFirstOf(const char* from, const char* to, const ByteSet& set);
-
-// The same, byte by byte: the form that FindFirstOf must agree with.
-const char* FindFirstOfByByte(const char* from, const char* to, const ByteSet& set);
-
-// The first byte in [from, to) above 127; `to` when there is none.
-const char* FindFirstAbove127(const char* from, const char* to);
-const char* FindFirstAbove127ByByte(const char* from, const char* to);
-
-// The first byte in [from, to) that `set` holds or that is above 127: a
-// record's delimiters and the sign of another character set, in one look.
-const char* FindFirstOfOrAbove127(const char* from, const char* to, const ByteSet& set);
-const char* FindFirstOfOrAbove127ByByte(const char* from, const char* to, const ByteSet& set);
 
 }  // namespace ravo

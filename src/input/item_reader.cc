@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "failure/failure.h"
-#include "input/byte_search.h"
 #include "input/file_name.h"
 #include "text/text.h"
 
@@ -19,9 +18,9 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // The bytes that end a run of ordinary bytes: in an unquoted item the
 // separators and the dropped NUL; in a quoted item the closing quote and
-// NUL. (The end-of-file mark ends a block.)
-constexpr ByteSet UnquotedStops(std::string_view(",\r\n\0", 4));
-constexpr ByteSet QuotedStops(std::string_view("\"\0", 2));
+// NUL. (The end-of-file mark ends a block.) Each of them is marked.
+bool EndsUnquotedRun(char c) { return c == ',' || c == '\r' || c == '\n' || c == '\0'; }
+bool EndsQuotedRun(char c) { return c == '"' || c == '\0'; }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -51,11 +50,15 @@ bool ItemReader::Refill() {
     filled_ = source_drained_ ? 0 : source_->Read(std::span(buffer_).first(BlockSize));
     if (filled_ == 0) return false;
     if (at_start_) SkipByteOrderMark();
-    // The mark hides the rest of the file; it is never consumed.
-    if (const void* mark =
-            std::memchr(buffer_.data() + position_, EndOfFileMark, filled_ - position_)) {
-      filled_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.data());
-      source_drained_ = true;
+    // The end-of-file mark hides the rest of the file; it is never
+    // consumed.
+    if (marks_.Mark(buffer_, filled_, EndOfFileMark)) {
+      for (std::size_t at = marks_.Next(position_); at < filled_; at = marks_.Next(at + 1)) {
+        if (buffer_[at] == EndOfFileMark) {
+          filled_ = at;
+          source_drained_ = true;
+        }
+      }
     }
   } while (position_ == filled_);
   return true;
@@ -79,8 +82,19 @@ void ItemReader::SkipByteOrderMark() {
 
 bool ItemReader::AtEnd() { return !More(); }
 
+template <class IsStop>
+std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
+  for (std::size_t at = marks_.Next(position_); at < filled_; at = marks_.Next(at + 1)) {
+    char c = buffer_[at];
+    if (is_stop(c)) return at;
+    NoteSpecial(c, base + (at - position_));
+  }
+  return filled_;
+}
+
 void ItemReader::ReadItem(std::string& item) {
   item.clear();
+  special_count_ = 0;
   spaces_dropped_ = false;
   // Spaces before an item are skipped; nothing but spaces left is a failure.
   for (;;) {
@@ -118,16 +132,14 @@ void ItemReader::AppendAtLimit(std::string& item, const char* bytes, std::size_t
 void ItemReader::ReadQuoted(std::string& item) {
   for (;;) {
     if (!More()) return;  // an unclosed quote runs to the end of data
-    const char* from = buffer_.data() + position_;
-    const char* to = buffer_.data() + filled_;
-    const char* stop = FindFirstOf(from, to, QuotedStops);
-    item.append(from, stop);
+    std::size_t stop = RunEnd(item.size(), EndsQuotedRun);
+    item.append(buffer_.data() + position_, stop - position_);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
-    position_ = stop - buffer_.data();
-    if (stop == to) continue;
+    position_ = stop;
+    if (stop == filled_) continue;
     ++position_;
-    if (*stop == '"') break;
+    if (buffer_[stop] == '"') break;
   }
   while (More() && buffer_[position_] == ' ') ++position_;
   if (!More()) return;
@@ -158,16 +170,15 @@ void ItemReader::ReadUnquoted(std::string& item) {
   }
   for (;;) {
     if (!More()) break;
-    const char* from = buffer_.data() + position_;
-    const char* to = buffer_.data() + filled_;
-    const char* stop = FindFirstOf(from, to, UnquotedStops);
-    if (stop != from) Append(item, from, stop - from);
-    position_ = stop - buffer_.data();
-    if (stop == to) continue;
+    std::size_t stop = RunEnd(item.size(), EndsUnquotedRun);
+    if (stop != position_) Append(item, buffer_.data() + position_, stop - position_);
+    position_ = stop;
+    if (stop == filled_) continue;
     ++position_;
-    if (*stop == '\0') continue;
-    if (*stop == ',') break;
-    FinishLineEnd(*stop);
+    char c = buffer_[stop];
+    if (c == '\0') continue;
+    if (c == ',') break;
+    FinishLineEnd(c);
     break;
   }
   TrimTrailingSpaces(item);
@@ -189,6 +200,7 @@ void ItemReader::ReadQuotedAfterBlanks(std::string& item) {
       break;
     }
     if (c == '\0') continue;
+    NoteSpecial(c, item.size());
     item.push_back(c);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));

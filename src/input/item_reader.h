@@ -5,10 +5,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "input/byte_search.h"
 #include "platform/byte_io.h"
 #include "platform/files.h"
 #include "text/text.h"
@@ -32,6 +35,11 @@ class ItemReader {
   // function call" for an item longer than MaxTextLength.
   void ReadItem(std::string& item);
 
+  // The places, in the item read last, of its double quotes, backslashes
+  // and bytes above 127, in order: what the station record looks at, so
+  // that it need not look at the other bytes again.
+  std::span<const std::uint16_t> Specials() const { return {specials_.get(), special_count_}; }
+
   void Close() { source_->Close(); }
   // The file on disk that is read, where there is one.
   std::optional<FileId> Id() const { return source_->Id(); }
@@ -46,6 +54,16 @@ class ItemReader {
   bool Refill();
   // Steps over a UTF-8 byte-order mark at the very start of the file.
   void SkipByteOrderMark();
+  // Where the run of the item that begins at position_ ends, before
+  // filled_: at the first byte that `is_stop` takes; the specials before it
+  // are noted, at their places in the item, the run beginning at `base`.
+  template <class IsStop>
+  std::size_t RunEnd(std::size_t base, IsStop is_stop);
+  // Notes a byte of the item, at `place`, that the record looks at.
+  void NoteSpecial(char c, std::size_t place) {
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) > 127)
+      specials_[special_count_++] = static_cast<std::uint16_t>(place);
+  }
   void ReadQuoted(std::string& item);
   void ReadUnquoted(std::string& item);
   void ReadQuotedAfterBlanks(std::string& item);
@@ -69,6 +87,12 @@ class ItemReader {
   std::unique_ptr<ByteSource> source_;
   int file_number_;
   std::array<char, BlockSize> buffer_{};
+  // The marked bytes of the block in buffer_.
+  BlockMarks marks_;
+  // Room for a special at every place of an item: one no longer than the
+  // text limit, and the block at whose end it is found too long.
+  std::unique_ptr<std::uint16_t[]> specials_{new std::uint16_t[MaxTextLength + BlockSize]};
+  std::size_t special_count_ = 0;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;

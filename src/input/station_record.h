@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "input/item_reader.h"
 #include "input/text_measure.h"
@@ -19,6 +21,11 @@ struct StationRecord {
   // How its positions are counted: bytes, or the characters of a record
   // in UTF-8.
   Measure measure = Measure::Bytes;
+  // In a record measured in characters: the byte where each character of
+  // more than one byte begins, in order.
+  std::vector<std::uint16_t> wide;
+  // Room for the items after the first while they are read.
+  std::string item;
 };
 
 // Reads the next record into `record`: the first item with its frequency

@@ -1,7 +1,5 @@
 #include "input/text_measure.h"
 
-#include "input/byte_search.h"
-
 namespace ravo {
 namespace {
 
@@ -32,41 +30,56 @@ std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
   return length;
 }
 
+const unsigned char* Bytes(std::string_view text) {
+  return reinterpret_cast<const unsigned char*>(text.data());
+}
+
 }  // namespace
 
 std::optional<std::size_t> Utf8Characters(std::string_view text) {
-  const char* at = text.data();
-  const char* end = at + text.size();
+  const unsigned char* at = Bytes(text);
+  const unsigned char* end = at + text.size();
   std::size_t characters = 0;
-  for (;;) {
-    // A run of ASCII is as many characters as bytes.
-    const char* high = FindFirstAbove127(at, end);
-    characters += static_cast<std::size_t>(high - at);
-    if (high == end) return characters;
-    std::size_t length = SequenceLength(reinterpret_cast<const unsigned char*>(high),
-                                        reinterpret_cast<const unsigned char*>(end));
+  while (at < end) {
+    std::size_t length = *at <= 127 ? 1 : SequenceLength(at, end);
     if (length == 0) return std::nullopt;
     ++characters;
-    at = high + length;
+    at += length;
+  }
+  return characters;
+}
+
+void GrowingMeasure::Add(std::string_view piece, std::span<const std::uint16_t> specials) {
+  const std::size_t offset = bytes_;
+  bytes_ += piece.size();
+  characters_ += piece.size();
+  if (!well_formed_) return;
+  const unsigned char* data = Bytes(piece);
+  const unsigned char* end = data + piece.size();
+  // Every byte above 127 is among the specials, so that the continuation
+  // bytes of a sequence are the specials that follow its lead byte.
+  for (std::size_t k = 0; k < specials.size();) {
+    std::size_t at = specials[k];
+    if (data[at] <= 127) {
+      ++k;
+      continue;
+    }
+    above_127_ = true;
+    std::size_t length = SequenceLength(data + at, end);
+    if (length == 0) {
+      well_formed_ = false;
+      return;
+    }
+    characters_ -= length - 1;
+    if (wide_) wide_->push_back(static_cast<std::uint16_t>(offset + at));
+    k += length;
   }
 }
 
-std::size_t NextAbove127(std::string_view text, std::size_t from) {
-  const char* data = text.data();
-  return static_cast<std::size_t>(FindFirstAbove127(data + from, data + text.size()) - data);
-}
-
-void GrowingMeasure::Add(std::string_view piece) {
-  bytes_ += piece.size();
-  if (!well_formed_) return;
-  const char* end = piece.data() + piece.size();
-  const char* high = FindFirstAbove127(piece.data(), end);
-  characters_ += static_cast<std::size_t>(high - piece.data());
-  if (high == end) return;
-  above_127_ = true;
-  auto characters = Utf8Characters(std::string_view(high, end));
-  well_formed_ = characters.has_value();
-  characters_ += characters.value_or(0);
+void GrowingMeasure::AddAsciiInFront(std::size_t count) {
+  AddAscii(count);
+  if (wide_)
+    for (auto& place : *wide_) place = static_cast<std::uint16_t>(place + count);
 }
 
 }  // namespace ravo

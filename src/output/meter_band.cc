@@ -1,6 +1,8 @@
 #include "output/meter_band.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 namespace ravo {
@@ -41,14 +43,48 @@ constexpr std::size_t LongestLabel() {
 }
 static_assert(LongestLabel() == LongestBandLabel);
 
+// The table as the keys see it: the points where the band of a key may
+// change, ascending, and for the keys from each point up to the next, the
+// label of the last row of the table that holds them (the later row wins
+// where rows overlap), or none.
+constexpr std::size_t MaxPoints = 2 * std::size(Table);
+struct Segments {
+  std::array<std::uint64_t, MaxPoints> starts{};
+  std::array<std::string_view, MaxPoints> labels{};
+  std::size_t count = 0;
+};
+
+constexpr std::string_view LabelOf(std::uint64_t key) {
+  for (auto row = std::rbegin(Table); row != std::rend(Table); ++row)
+    if (row->low.value() <= key && key <= row->high.value()) return row->label;
+  return "";
+}
+
+constexpr Segments Segmented = [] {
+  Segments segments;
+  auto add = [&](std::uint64_t point) {
+    for (std::size_t i = 0; i < segments.count; ++i)
+      if (segments.starts[i] == point) return;
+    segments.starts[segments.count++] = point;
+  };
+  for (const MeterBandRow& row : Table) {
+    add(row.low.value());
+    add(row.high.value() + 1);
+  }
+  std::sort(segments.starts.begin(), segments.starts.begin() + segments.count);
+  for (std::size_t i = 0; i < segments.count; ++i) segments.labels[i] = LabelOf(segments.starts[i]);
+  return segments;
+}();
+
 }  // namespace
 
 std::string_view ClassifyMeterBand(FrequencyKey key) {
-  // Where rows overlap, the later row wins: the rows are tried from the
-  // last, and the first that holds the key names its band.
-  for (auto row = std::rbegin(Table); row != std::rend(Table); ++row)
-    if (row->low <= key && key <= row->high) return row->label;
-  return "";
+  // The last point at or below the key begins its segment; below the
+  // first point no band holds it.
+  const auto begin = Segmented.starts.begin(), end = begin + Segmented.count;
+  auto after = std::upper_bound(begin, end, key.value());
+  if (after == begin) return "";
+  return Segmented.labels[static_cast<std::size_t>(after - begin - 1)];
 }
 
 }  // namespace ravo

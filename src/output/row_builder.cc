@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "input/frequency_key.h"
@@ -137,14 +138,98 @@ struct ByteColumns {
   const char* text;
 };
 
-// The columns of a record measured in characters: `starts` holds the byte
-// where each of the first Status.first characters of `text` begins, and
-// where the last of them ends.
+// Where the positions of a record measured in characters begin in its
+// bytes: a position begins as many bytes after its own number (counted
+// from 0) as the characters before it have continuation bytes. Found by
+// walking forward over the record's characters of several bytes, `wide`;
+// past the end of the text every position is one byte further on, as if
+// the text were filled up with spaces.
+class CharacterPlaces {
+ public:
+  CharacterPlaces(std::string_view text, std::span<const std::uint16_t> wide)
+      : text_(text.data()), wide_(wide) {}
+
+  // The byte where `position` begins; no earlier position than the last
+  // one asked for.
+  std::size_t Forward(std::size_t position) {
+    while (WideBefore(position)) {
+      shift_ += Utf8SequenceLength(static_cast<unsigned char>(text_[wide_[next_]])) - 1;
+      ++next_;
+    }
+    return position + shift_;
+  }
+  // Whether a character of several bytes not yet passed stands before
+  // `position`.
+  bool WideBefore(std::size_t position) const {
+    return next_ < wide_.size() && wide_[next_] - shift_ < position;
+  }
+
+ private:
+  const char* text_;
+  std::span<const std::uint16_t> wide_;
+  std::size_t next_ = 0;
+  std::size_t shift_ = 0;
+};
+
+// The columns that the row takes out of the order of the record: STATUS
+// and STN. Every other column begins where the one before it in the row
+// ends, or later.
+constexpr bool OutOfOrder(Column c) { return c.first == Status.first || c.first == Stn.first; }
+static_assert([] {
+  std::size_t end = 0;
+  for (const Piece& piece : Row) {
+    if (piece.kind != Piece::Cut || OutOfOrder(piece.column)) continue;
+    if (piece.column.first - 1 < end) return false;
+    end = piece.column.first - 1 + piece.column.width;
+  }
+  return true;
+}());
+
+// The columns of a record measured in characters, put in the order of the
+// row: each in-order column is placed by walking forward; STATUS and STN,
+// and what else the row needs to know, are placed beforehand. A column that
+// holds no character of several bytes is copied as in a record measured in
+// bytes.
 struct CharacterColumns {
   static constexpr std::size_t BytesPerColumn = MaxUtf8SequenceLength;
+
+  // The places found beforehand, in ascending order.
+  enum Bound { FreqEnd, GraphicStart, GraphicEnd, StnStart, StnEnd, StatusStart, StatusEnd };
+  static constexpr std::size_t BoundPositions[] = {
+      Freq.width,
+      Graphic.first - 1,
+      Graphic.first - 1 + Graphic.width,
+      Stn.first - 1,
+      Stn.first - 1 + Stn.width,
+      Status.first - 1,
+      Status.first - 1 + Status.width,
+  };
+
+  CharacterColumns(std::string_view record, std::span<const std::uint16_t> wide)
+      : text(record.data()), places(record, wide) {
+    CharacterPlaces ahead(record, wide);
+    for (std::size_t i = 0; i < std::size(BoundPositions); ++i)
+      bounds[i] = ahead.Forward(BoundPositions[i]);
+  }
+
   template <Column C>
-  char* Put(char* at) const {
-    std::size_t from = starts[C.first - 1], to = starts[C.first - 1 + C.width];
+  char* Put(char* at) {
+    std::size_t from, to;
+    if constexpr (C.first == Status.first) {
+      from = bounds[StatusStart];
+      to = bounds[StatusEnd];
+    } else if constexpr (C.first == Stn.first) {
+      from = bounds[StnStart];
+      to = bounds[StnEnd];
+    } else {
+      from = places.Forward(C.first - 1);
+      to = places.WideBefore(C.first - 1 + C.width) ? places.Forward(C.first - 1 + C.width)
+                                                    : from + C.width;
+    }
+    if (to - from == C.width) {
+      std::memcpy(at, text + from, C.width);
+      return at + C.width;
+    }
     // Short values byte by byte, the others with a call.
     if constexpr (C.width <= 4) {
       for (std::size_t i = from; i < to; ++i) *at++ = text[i];
@@ -154,8 +239,10 @@ struct CharacterColumns {
       return at + (to - from);
     }
   }
+
   const char* text;
-  std::array<std::uint16_t, Status.first + 1> starts;
+  CharacterPlaces places;
+  std::array<std::size_t, std::size(BoundPositions)> bounds;
 };
 
 // Puts a short value, a code or a band label, byte by byte.
@@ -205,7 +292,7 @@ constexpr auto RunText = [] {
 // run ends. The piece is known when the program is built, so that every
 // copy of a fixed size is made as such.
 template <std::size_t I, class Columns>
-char* PutPiece(char* at, const RowValues& values, const Columns& columns) {
+char* PutPiece(char* at, const RowValues& values, Columns& columns) {
   constexpr Piece piece = Row[I];
   constexpr bool columns_of_bytes = Columns::BytesPerColumn == 1;
   if constexpr (FixedSize(piece, columns_of_bytes)) {
@@ -231,7 +318,7 @@ char* PutPiece(char* at, const RowValues& values, const Columns& columns) {
 }
 
 template <class Columns, std::size_t... I>
-void PutRow(const RowValues& values, const Columns& columns, LoadFileWriter& writer,
+void PutRow(const RowValues& values, Columns& columns, LoadFileWriter& writer,
             std::index_sequence<I...>) {
   char* row = writer.LineRoom(MaxRowBytes(Columns::BytesPerColumn));
   char* at = row;
@@ -239,7 +326,7 @@ void PutRow(const RowValues& values, const Columns& columns, LoadFileWriter& wri
   writer.CommitLines(at - row);
 }
 
-void PutRow(const RowValues& values, const auto& columns, LoadFileWriter& writer) {
+void PutRow(const RowValues& values, auto& columns, LoadFileWriter& writer) {
   PutRow(values, columns, writer, std::make_index_sequence<std::size(Row)>());
 }
 
@@ -274,32 +361,44 @@ void ConvertByteRecord(std::string_view record, const PresetTable& presets,
 // byte is longer than the keys of PRESETS.TXT and equals none of them; its
 // first bytes order it among the bands as its whole text does, since the
 // bytes of such a character lie above those of every bound.
-void ConvertCharacterRecord(std::string_view record, const PresetTable& presets,
+void ConvertCharacterRecord(const StationRecord& record, const PresetTable& presets,
                             LoadFileWriter& writer) {
   static_assert(MaxTextLength < 1 << 16);
-  CharacterColumns columns;
-  columns.text = record.data();
-  CharacterStarts(record, columns.starts);
+  const std::string_view text = record.text;
+  CharacterColumns columns(text, record.wide);
+  const auto& bounds = columns.bounds;
   // A record that ends before STATUS is read from a copy filled up with
   // spaces, as one measured in bytes is. It has at most a whole sequence
   // for each of its characters.
-  bool has_status = columns.starts[Status.first - 1] < record.size();
+  bool has_status = bounds[CharacterColumns::StatusStart] < text.size();
   std::array<char, MaxUtf8SequenceLength * Status.first> padded;
   if (!has_status) {
-    std::memcpy(padded.data(), record.data(), record.size());
-    std::memset(padded.data() + record.size(), ' ', columns.starts.back() - record.size());
+    std::memcpy(padded.data(), text.data(), text.size());
+    std::memset(padded.data() + text.size(), ' ',
+                bounds[CharacterColumns::StatusEnd] - text.size());
     columns.text = padded.data();
   }
-  // A character of the graphic is a mark or a blank by its first byte.
+  // A character of the graphic is a mark or a blank by its first byte: the
+  // graphic's bytes as they stand when it holds no character of several
+  // bytes, else the first byte of each character.
+  const char* graphic_text = columns.text + bounds[CharacterColumns::GraphicStart];
+  std::size_t graphic_bytes =
+      bounds[CharacterColumns::GraphicEnd] - bounds[CharacterColumns::GraphicStart];
   std::array<char, Graphic.width> graphic;
-  for (std::size_t i = 0; i < Graphic.width; ++i)
-    graphic[i] = columns.text[columns.starts[Graphic.first - 1 + i]];
-  FrequencyKey key(std::string_view(columns.text, columns.starts[Freq.width]));
-  bool key_of_bytes = columns.starts[Freq.width] == Freq.width;
+  if (graphic_bytes != Graphic.width) {
+    for (std::size_t i = 0, at = 0; i < Graphic.width; ++i) {
+      graphic[i] = graphic_text[at];
+      do ++at;
+      while (at < graphic_bytes && IsUtf8Continuation(graphic_text[at]));
+    }
+    graphic_text = graphic.data();
+  }
+  std::size_t key_bytes = bounds[CharacterColumns::FreqEnd];
+  FrequencyKey key(std::string_view(columns.text, key_bytes));
   RowValues values{
       .has_status = has_status,
-      .presets = key_of_bytes ? presets.LookupPreset(key) : NoPreset,
-      .flags = DeriveHourFlags(std::string_view(graphic.data(), graphic.size())),
+      .presets = key_bytes == Freq.width ? presets.LookupPreset(key) : NoPreset,
+      .flags = DeriveHourFlags(std::string_view(graphic_text, Graphic.width)),
       .band = ClassifyMeterBand(key),
   };
   PutRow(values, columns, writer);
@@ -310,7 +409,7 @@ void ConvertCharacterRecord(std::string_view record, const PresetTable& presets,
 void ConvertRecord(const StationRecord& record, const PresetTable& presets,
                    LoadFileWriter& writer) {
   if (record.measure == Measure::Characters) {
-    ConvertCharacterRecord(record.text, presets, writer);
+    ConvertCharacterRecord(record, presets, writer);
   } else {
     ConvertByteRecord(record.text, presets, writer);
   }

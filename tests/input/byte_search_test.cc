@@ -2,121 +2,84 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace ravo {
 namespace {
 
-// The search and its plain form, which must agree.
+using Block = std::array<char, BlockSize>;
+
+// The forms of the one look, which must agree: the best the processor has,
+// SSE2 alone, and byte by byte.
 const struct {
   const char* name;
-  const char* (*find)(const char*, const char*, const ByteSet&);
-} Searches[] = {{"vector", &FindFirstOf}, {"byte by byte", &FindFirstOfByByte}};
+  bool (BlockMarks::*mark)(const Block&, std::size_t, char);
+} Forms[] = {{"best", &BlockMarks::Mark},
+             {"SSE2", &BlockMarks::MarkWithSse2},
+             {"byte by byte", &BlockMarks::MarkByByte}};
 
-// Sets of every size, of low bytes, of bytes above 127, and of both.
-const ByteSet Sets[] = {
-    ByteSet("\""),
-    ByteSet("\"\\"),
-    ByteSet(std::string_view("\"\0\x1a", 3)),
-    ByteSet("\xe9\x80\xff\x7f"),
-    ByteSet(std::string_view(",\r\n\0\x1a", 5)),
-};
-
-// Bytes that are in none of the sets: the fill of the runs, all of them
-// above 127 or next to a byte of a set, where a signed compare or a search
-// for a range instead of the bytes themselves would find one.
-const std::string Fill = "\x81\xfe\xe8\xea\x01\x1b\x1c\x0c\x0b\x82\x7e\x2b\x23\x5b\x5d\x09";
-
-bool InAnySet(char c) {
-  for (const auto& set : Sets)
-    if (set.Contains(c)) return true;
-  return false;
+// The marked bytes, from the rule: below 32, above 127, '"', ',' and '\'.
+bool MarkedByTheRule(int value) {
+  return value < 32 || value > 127 || value == '"' || value == ',' || value == '\\';
 }
 
-TEST(FindFirstOf, FillHoldsNoByteOfTheSets) {
-  for (char c : Fill) EXPECT_FALSE(InAnySet(c)) << int(static_cast<unsigned char>(c));
+// The places a walk over the marks visits.
+std::vector<std::size_t> Walk(const BlockMarks& marks) {
+  std::vector<std::size_t> places;
+  for (std::size_t at = marks.Next(0); at < BlockSize; at = marks.Next(at + 1))
+    places.push_back(at);
+  return places;
 }
 
-// Every set, on every length of run up to a few vectors, with a byte of
-// the set at every place and at none; a later byte of the set is not the
-// first; nothing outside the run is found.
-TEST(FindFirstOf, EveryPlaceInRunsOfEveryLength) {
-  for (const auto& set : Sets) {
-    for (std::size_t length = 0; length <= 100; ++length) {
-      for (std::size_t at = 0; at <= length; ++at) {
-        for (std::size_t which = 0; which < set.size(); ++which) {
-          // A byte of the set just before and just after the run.
-          std::string buffer(length + 2, set[0]);
-          for (std::size_t i = 0; i < length; ++i) buffer[i + 1] = Fill[(i * 7 + length) % 16];
-          if (at < length) buffer[at + 1] = set[which];
-          if (at + 5 < length) buffer[at + 6] = set[0];
-          const char* from = buffer.data() + 1;
-          for (const auto& search : Searches) {
-            EXPECT_EQ(search.find(from, from + length, set) - from, static_cast<std::ptrdiff_t>(at))
-                << search.name << ", set of " << set.size() << ", length " << length << ", at "
-                << at << ", byte " << int(static_cast<unsigned char>(set[which]));
-          }
+// Every byte value at every place of a block: marked exactly where the rule
+// says, in every form; a byte past the block's size is never marked, nor
+// told seen.
+TEST(BlockMarks, EveryByteValueAtEveryPlace) {
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t at = 0; at < BlockSize; at += (at < 70 || at > 440) ? 1 : 13) {
+      Block block;
+      block.fill('x');
+      block[at] = static_cast<char>(value);
+      for (std::size_t size : {BlockSize, at + 1, at}) {
+        for (const auto& form : Forms) {
+          BlockMarks marks;
+          // The byte seen is a marked one: this byte where it is marked.
+          char sought = MarkedByTheRule(value) ? static_cast<char>(value) : '\x1a';
+          bool seen = (marks.*form.mark)(block, size, sought);
+          bool inside = at < size;
+          std::vector<std::size_t> expected;
+          if (inside && MarkedByTheRule(value)) expected.push_back(at);
+          EXPECT_EQ(Walk(marks), expected)
+              << form.name << ", byte " << value << " at " << at << ", size " << size;
+          EXPECT_EQ(seen, inside && block[at] == sought)
+              << form.name << ", byte " << value << " at " << at << ", size " << size;
         }
       }
     }
   }
 }
 
-// Every byte value: found when it is in the set, passed over when not.
-TEST(FindFirstOf, EveryByteValue) {
-  const ByteSet set(std::string_view(",\r\n\0\x1a", 5));
-  for (int value = 0; value < 256; ++value) {
-    std::string run(40, 'x');
-    run[37] = static_cast<char>(value);
-    bool in_set = value == ',' || value == '\r' || value == '\n' || value == 0 || value == 26;
-    for (const auto& search : Searches) {
-      EXPECT_EQ(search.find(run.data(), run.data() + run.size(), set) - run.data(),
-                in_set ? 37 : 40)
-          << search.name << ", byte " << value;
-    }
-  }
-}
-
-// The search for a byte of a set or above 127, and its plain form: at every
-// place of runs of every length, the byte sought a byte of the set or one
-// above 127, the run filled with bytes below 128 beside both.
-TEST(FindFirstOfOrAbove127, EveryPlaceInRunsOfEveryLength) {
-  const ByteSet set("\"\\");
-  for (std::size_t length = 0; length <= 100; ++length) {
-    for (std::size_t at = 0; at <= length; ++at) {
-      for (char sought : {'"', '\\', '\x80', '\xff'}) {
-        std::string buffer(length + 2, '"');
-        for (std::size_t i = 0; i < length; ++i) buffer[i + 1] = "\x7f!#[]a"[i % 6];
-        if (at < length) buffer[at + 1] = sought;
-        const char* from = buffer.data() + 1;
-        EXPECT_EQ(FindFirstOfOrAbove127(from, from + length, set) - from,
-                  static_cast<std::ptrdiff_t>(at))
-            << "length " << length << ", at " << at;
-        EXPECT_EQ(FindFirstOfOrAbove127ByByte(from, from + length, set) - from,
-                  static_cast<std::ptrdiff_t>(at))
-            << "length " << length << ", at " << at;
-      }
-    }
-  }
-}
-
-// The search for a byte above 127 and its plain form, at every place of
-// runs of every length, the run filled with the bytes just below.
-TEST(FindFirstAbove127, EveryPlaceInRunsOfEveryLength) {
-  for (std::size_t length = 0; length <= 100; ++length) {
-    for (std::size_t at = 0; at <= length; ++at) {
-      for (char high : {'\x80', '\xc3', '\xff'}) {
-        std::string buffer(length + 2, '\x80');
-        for (std::size_t i = 0; i < length; ++i) buffer[i + 1] = "\x7f\x00 a"[i % 4];
-        if (at < length) buffer[at + 1] = high;
-        const char* from = buffer.data() + 1;
-        EXPECT_EQ(FindFirstAbove127(from, from + length) - from, static_cast<std::ptrdiff_t>(at))
-            << "length " << length << ", at " << at;
-        EXPECT_EQ(FindFirstAbove127ByByte(from, from + length) - from,
-                  static_cast<std::ptrdiff_t>(at))
-            << "length " << length << ", at " << at;
-      }
+// A block full of marks and of none, and mixed runs: the forms agree on
+// every bit and on the byte seen; a walk from any place finds the next mark.
+TEST(BlockMarks, FormsAgreeOnMixedBlocks) {
+  const std::string fill = "\x81\xfe,\"\\\x1a\r\n a.Z~\x7f\x1f\x20\x21\x2b\x2d\x5b\x5d\x09";
+  for (std::size_t size = 0; size <= BlockSize; size += 7) {
+    Block block;
+    for (std::size_t i = 0; i < BlockSize; ++i) block[i] = fill[(i * 5 + size) % fill.size()];
+    BlockMarks best, sse2, plain;
+    bool seen_best = best.Mark(block, size, '\x1a');
+    bool seen_sse2 = sse2.MarkWithSse2(block, size, '\x1a');
+    bool seen_plain = plain.MarkByByte(block, size, '\x1a');
+    EXPECT_EQ(best, plain) << size;
+    EXPECT_EQ(sse2, plain) << size;
+    EXPECT_EQ(seen_best, seen_plain) << size;
+    EXPECT_EQ(seen_sse2, seen_plain) << size;
+    for (std::size_t from = 0; from <= BlockSize; ++from) {
+      std::size_t next = from;
+      while (next < size && !MarkedByTheRule(static_cast<unsigned char>(block[next]))) ++next;
+      EXPECT_EQ(plain.Next(from), next < size ? next : BlockSize) << size << " from " << from;
     }
   }
 }

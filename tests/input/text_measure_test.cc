@@ -46,23 +46,18 @@ TEST(Utf8Characters, WellFormedOrNot) {
   for (const auto& c : cases) EXPECT_EQ(Utf8Characters(c.text), c.characters) << c.name;
 }
 
-TEST(CharacterStarts, WhereEachPositionBegins) {
-  std::array<std::uint16_t, 8> starts;
-  CharacterStarts(
-      "a\xC3\xB1"
-      "b\xF0\x9F\x93\xBB"
-      "c",
-      starts);
-  // Past the end, one byte a position.
-  EXPECT_EQ(starts, (std::array<std::uint16_t, 8>{0, 1, 3, 4, 8, 9, 10, 11}));
-  std::array<std::uint16_t, 3> first;
-  CharacterStarts("\xE2\x82\xAC\xC3\xB1\xC3\xB1\xC3\xB1", first);
-  EXPECT_EQ(first, (std::array<std::uint16_t, 3>{0, 3, 5}));
+// The places of a text's bytes above 127, as the item reader gives them.
+std::vector<std::uint16_t> HighBytes(std::string_view text) {
+  std::vector<std::uint16_t> places;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) > 127) places.push_back(static_cast<std::uint16_t>(i));
+  return places;
 }
 
-// The lead bytes at the edges of each sequence length: a character, then
-// two of ASCII.
-TEST(CharacterStarts, LeadBytesOfEachLength) {
+// The lead bytes at the edges of each sequence length: the length of the
+// sequence each begins, and a character of it measured as one, its place
+// noted, between two of ASCII.
+TEST(Utf8SequenceLength, LeadBytesOfEachLength) {
   struct Case {
     std::string character;
   } cases[] = {
@@ -70,17 +65,21 @@ TEST(CharacterStarts, LeadBytesOfEachLength) {
       {"\xEF\xBF\xBD"}, {"\xF0\x90\x80\x80"}, {"\xF4\x8F\xBF\xBF"},
   };
   for (const auto& c : cases) {
-    std::array<std::uint16_t, 3> starts;
-    CharacterStarts(c.character + "ab", starts);
-    auto length = static_cast<std::uint16_t>(c.character.size());
-    EXPECT_EQ(starts,
-              (std::array<std::uint16_t, 3>{0, length, static_cast<std::uint16_t>(length + 1)}))
-        << std::hex << static_cast<int>(static_cast<unsigned char>(c.character[0]));
+    auto lead = static_cast<unsigned char>(c.character[0]);
+    EXPECT_EQ(Utf8SequenceLength(lead), c.character.size()) << std::hex << int(lead);
+    std::string text = "a" + c.character + "b";
+    std::vector<std::uint16_t> wide;
+    GrowingMeasure measure(&wide);
+    measure.Add(text, HighBytes(text));
+    EXPECT_EQ(measure.measure(), Measure::Characters) << std::hex << int(lead);
+    EXPECT_EQ(measure.Length(), 3u) << std::hex << int(lead);
+    EXPECT_EQ(wide, std::vector<std::uint16_t>{1}) << std::hex << int(lead);
   }
 }
 
 // Pieces joined one after the other: the whole is measured in characters
 // as long as every piece is well-formed and one holds a byte above 127.
+// Only the bytes above 127 are looked at, where they are said to stand.
 TEST(GrowingMeasure, MeasureAndLengthOfTheWhole) {
   struct Case {
     std::vector<std::string> pieces;
@@ -94,13 +93,28 @@ TEST(GrowingMeasure, MeasureAndLengthOfTheWhole) {
       {{"\xC3\xA9", " ", "\xE9"}, Measure::Bytes, 4},
       {{"\xE9", " ", "\xC3\xA9"}, Measure::Bytes, 4},
       {{"\xC3", " ", "\xA9"}, Measure::Bytes, 3},
+      {{"\xE2\x82z"}, Measure::Bytes, 3},
   };
   for (const auto& c : cases) {
     GrowingMeasure measure;
-    for (const auto& piece : c.pieces) measure.Add(piece);
+    for (const auto& piece : c.pieces) measure.Add(piece, HighBytes(piece));
     EXPECT_EQ(measure.measure(), c.measure) << c.pieces.size();
     EXPECT_EQ(measure.Length(), c.length) << c.pieces.size();
   }
+}
+
+// Where the characters of several bytes begin in the whole, spaces put in
+// front included; places of other bytes among those said are passed over.
+TEST(GrowingMeasure, PlacesOfTheWideCharacters) {
+  std::vector<std::uint16_t> wide;
+  GrowingMeasure measure(&wide);
+  std::string first = "a\xC3\xB1\"b\xF0\x9F\x93\xBB";
+  measure.Add(first, std::vector<std::uint16_t>{1, 2, 3, 5, 6, 7, 8});
+  measure.AddAscii(1);
+  measure.Add("\xE2\x82\xAC", HighBytes("\xE2\x82\xAC"));
+  measure.AddAsciiInFront(2);
+  EXPECT_EQ(wide, (std::vector<std::uint16_t>{3, 7, 12}));
+  EXPECT_EQ(measure.Length(), 9u);
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST(OpenLoadFile, RefusesAFileThatTheRunReads) {
       EXPECT_EQ(files.created, "VUVORUZ.OUT") << c.name;
     } catch (const Failure& failure) {
       EXPECT_TRUE(c.refused) << c.name;
-      EXPECT_EQ(Report(failure).text(), "File already open in module RAVO     at address 3010:0008");
+      EXPECT_EQ(Report(failure).text(),
+                "File already open in module RAVO     at address 3010:0008");
       EXPECT_FALSE(files.created) << c.name;
     }
   }

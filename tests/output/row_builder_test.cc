@@ -75,7 +75,17 @@ std::string Convert(const std::string& record, const std::string& presets = "",
   LoadPresetTable(reader, table);
   SinkRecord sink;
   LoadFileWriter writer(std::make_unique<StringSink>(sink));
-  ConvertRecord({record, measure}, table, writer);
+  StationRecord station;
+  station.text = record;
+  station.measure = measure;
+  // A record in UTF-8 comes with the places of its characters of several
+  // bytes, as the assembly of the record notes them.
+  if (measure == Measure::Characters) {
+    for (std::size_t i = 0; i < record.size(); ++i)
+      if ((static_cast<unsigned char>(record[i]) & 0xC0) == 0xC0)
+        station.wide.push_back(static_cast<std::uint16_t>(i));
+  }
+  ConvertRecord(station, table, writer);
   writer.Close();
   return sink.bytes;
 }
