@@ -51,6 +51,9 @@ class BlockMarks {
     return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
   }
 
+  // The marks of bytes 64 * word to 64 * word + 63, bit by bit.
+  std::uint64_t Word(std::size_t word) const { return words_[word]; }
+
   friend bool operator==(const BlockMarks&, const BlockMarks&) = default;
 
  private:

@@ -1,6 +1,7 @@
 #include "input/item_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -84,12 +85,21 @@ bool ItemReader::AtEnd() { return !More(); }
 
 template <class IsStop>
 std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
-  for (std::size_t at = marks_.Next(position_); at < filled_; at = marks_.Next(at + 1)) {
+  // The marked bytes from position_ on, word by word of the marks.
+  std::size_t word = position_ / 64;
+  std::uint64_t bits = marks_.Word(word) & (~std::uint64_t{0} << (position_ % 64));
+  for (;;) {
+    while (bits == 0) {
+      if (++word * 64 >= filled_) return filled_;
+      bits = marks_.Word(word);
+    }
+    std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    if (at >= filled_) return filled_;
+    bits &= bits - 1;
     char c = buffer_[at];
     if (is_stop(c)) return at;
     NoteSpecial(c, base + (at - position_));
   }
-  return filled_;
 }
 
 void ItemReader::ReadItem(std::string& item) {
@@ -200,7 +210,7 @@ void ItemReader::ReadQuotedAfterBlanks(std::string& item) {
       break;
     }
     if (c == '\0') continue;
-    NoteSpecial(c, item.size());
+    if (IsMarked(c)) NoteSpecial(c, item.size());
     item.push_back(c);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));

@@ -59,9 +59,12 @@ class ItemReader {
   // are noted, at their places in the item, the run beginning at `base`.
   template <class IsStop>
   std::size_t RunEnd(std::size_t base, IsStop is_stop);
-  // Notes a byte of the item, at `place`, that the record looks at.
+  // Notes a byte of the item, at `place`, that the record looks at: a
+  // double quote, a backslash or a byte above 127. Of the marked bytes,
+  // those are the ones that are neither controls nor commas.
   void NoteSpecial(char c, std::size_t place) {
-    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) > 127)
+    static_assert(IsMarked('"') && IsMarked('\\') && IsMarked(','));
+    if (static_cast<unsigned char>(c) >= 32 && c != ',')
       specials_[special_count_++] = static_cast<std::uint16_t>(place);
   }
   void ReadQuoted(std::string& item);

@@ -1,0 +1,246 @@
+#include "output/row_writer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "output/meter_band.h"
+
+namespace ravo {
+namespace {
+
+// A piece of a row: text that stands as it is, the characters of a column
+// of the record, or one of the values that do not come from a column.
+struct Piece {
+  enum Kind { Text, Cut, StatusValue, PresetValue, PageValue, HourFlag, MeterBand };
+  Kind kind;
+  std::string_view text = {};
+  Column column = {0, 0};
+  std::size_t hour = 0;
+};
+
+// The pieces by kind: a fixed text, the cut of a column, the flag of an
+// hour.
+constexpr Piece Fixed(std::string_view text) { return {Piece::Text, text}; }
+constexpr Piece Cut(Column column) { return {Piece::Cut, {}, column}; }
+constexpr Piece Flag(std::size_t hour) { return {Piece::HourFlag, {}, {}, hour}; }
+constexpr Piece StatusCut{Piece::StatusValue}, PresetCode{Piece::PresetValue},
+    PageCode{Piece::PageValue}, Band{Piece::MeterBand};
+constexpr Piece Between = Fixed("\",\"");     // between two values
+constexpr Piece LineBreak = Fixed("\\\r\n");  // a line break inside a row
+constexpr Piece RowEnd = Fixed("0\"\r\n");    // QSL, always "0", and the end of the row
+
+// The row, line by line. STATUS stands between REMARKS and MOD although it
+// is the record's last column; a record that does not reach it has none.
+// clang-format off
+constexpr Piece Row[] = {
+    Fixed("\""), Cut(Freq), Between, Cut(Station), Between, Cut(Utc), Between, Cut(Days),
+        Between, Cut(Head(Language, 12)), LineBreak,
+    Cut(Tail(Language, 5)), Between, Cut(Graphic), Between, Cut(Target), Between,
+        Cut(Head(Transmitter, 1)), LineBreak,
+    Cut(Tail(Transmitter, 19)), Between, Cut(Power), Between, Cut(Azi), Between, Cut(Remarks),
+        Between, StatusCut, Between, Cut(Mod), Between, Cut(Na), Between, Cut(Ca), LineBreak,
+    Between, Cut(Sa), Between, Cut(Eu), Between, Cut(Af), Between, Cut(Me), Between, Cut(As),
+        Between, Cut(Au), Between, Cut(Pa), Between, Cut(Ciraf), Between, LineBreak,
+    Cut(Adm), Between, Cut(Country), Between, Cut(Longi), Between, Cut(Lati), Between,
+        Cut(Region), Fixed("\","), LineBreak,
+    Fixed("\""), Cut(Stn), Between, Cut(P), Between, Cut(Programme), Fixed("\",\""), PresetCode,
+        Between, PageCode, Fixed("\",\""), Flag(0), Between, Flag(1), Between, Flag(2), Between,
+        Flag(3), Between, Flag(4), Between, Flag(5), Between, Flag(6), LineBreak,
+    Between, Flag(7), Between, Flag(8), Between, Flag(9), Between, Flag(10), Between, Flag(11),
+        Between, Flag(12), Between, Flag(13), Between, Flag(14), Between, Flag(15), Between,
+        Flag(16), Between, Flag(17), Between, Flag(18), Between, Flag(19), Between, Flag(20),
+        Between, Flag(21), Between, Flag(22), Between, Flag(23), Between, LineBreak,
+    Flag(24), Between, Band, Between, RowEnd,
+};
+// clang-format on
+
+// The most bytes a piece takes, its columns taking `bytes_per_column`
+// each: PRESET and PAGE are the longer of a code and NoPreset, the band
+// its longest label.
+constexpr std::size_t LongestOf(const Piece& piece, std::size_t bytes_per_column = 1) {
+  switch (piece.kind) {
+    case Piece::Text: return piece.text.size();
+    case Piece::Cut: return piece.column.width * bytes_per_column;
+    case Piece::StatusValue: return Status.width * bytes_per_column;
+    case Piece::PresetValue: return std::max<std::size_t>(1, NoPreset.preset.size());
+    case Piece::PageValue: return std::max<std::size_t>(1, NoPreset.page.size());
+    case Piece::HourFlag: return 1;
+    case Piece::MeterBand: return LongestBandLabel;
+  }
+  return 0;
+}
+
+// The longest each physical line can be, its continuation mark counted and
+// its line end not.
+constexpr std::array<std::size_t, 8> LongestLines() {
+  std::array<std::size_t, 8> lines{};
+  std::size_t line = 0;
+  for (const Piece& piece : Row) {
+    lines[line] += LongestOf(piece);
+    if (piece.kind == Piece::Text && piece.text.ends_with("\r\n")) lines[line++] -= 2;
+  }
+  return lines;
+}
+static_assert(LongestLines() == std::array<std::size_t, 8>{71, 72, 72, 72, 67, 72, 72, 12},
+              "the lines of a row have the lengths of the load file's layout");
+
+// The longest row: its columns one byte each in a record measured in
+// bytes, up to a whole sequence in one measured in the characters of UTF-8.
+constexpr std::size_t MaxRowBytes(std::size_t bytes_per_column) {
+  std::size_t size = 0;
+  for (const Piece& piece : Row) size += LongestOf(piece, bytes_per_column);
+  return size;
+}
+static_assert(MaxRowBytes(MaxUtf8SequenceLength) <= LoadFileWriter::MaxLineRoom);
+
+static_assert([] {
+  std::size_t end = 0;
+  for (const Piece& piece : Row) {
+    if (piece.kind != Piece::Cut || OutOfOrder(piece.column)) continue;
+    if (piece.column.first - 1 < end) return false;
+    end = piece.column.first - 1 + piece.column.width;
+  }
+  return true;
+}());
+
+// Puts a short value, a code or a band label, byte by byte.
+char* PutShort(char* at, std::string_view text) {
+  for (char c : text) *at++ = c;
+  return at;
+}
+
+// Puts a piece that is not an hour flag; the plain form of every piece.
+template <class Columns>
+char* PutOne(char* at, const Piece& piece, const RowValues& values, Columns& columns) {
+  switch (piece.kind) {
+    case Piece::Text:
+      std::memcpy(at, piece.text.data(), piece.text.size());
+      return at + piece.text.size();
+    case Piece::Cut: return columns.Put(at, piece.column);
+    case Piece::StatusValue: return values.has_status ? columns.Put(at, Status) : at;
+    case Piece::PresetValue: return PutShort(at, values.presets.preset);
+    case Piece::PageValue: return PutShort(at, values.presets.page);
+    case Piece::HourFlag: *at = values.flags[piece.hour]; return at + 1;
+    case Piece::MeterBand: return PutShort(at, values.band);
+  }
+  return at;
+}
+
+// The fast form of a record measured in bytes, whose every column has a
+// size known when the program is built: runs of pieces of fixed size, each
+// run's texts put in one copy, the columns and flags of the run then put in
+// their places in it. (Storing each byte once, text by text, takes more
+// instructions: a text between two values is three bytes, which a copy of
+// a run puts with its neighbours in a few stores of 16.) A record measured
+// in characters has pieces of fixed size only in its texts and flags.
+constexpr bool FixedSize(const Piece& piece, bool columns_of_bytes) {
+  return piece.kind == Piece::Text || piece.kind == Piece::HourFlag ||
+         (piece.kind == Piece::Cut && columns_of_bytes);
+}
+
+// The runs of the row's pieces of fixed size, and where each piece stands
+// in its run.
+constexpr std::size_t RunStart(std::size_t i, bool columns_of_bytes) {
+  while (i > 0 && FixedSize(Row[i - 1], columns_of_bytes)) --i;
+  return i;
+}
+constexpr std::size_t PlaceInRun(std::size_t i, bool columns_of_bytes) {
+  std::size_t place = 0;
+  for (std::size_t j = RunStart(i, columns_of_bytes); j < i; ++j) place += LongestOf(Row[j]);
+  return place;
+}
+constexpr bool EndsRun(std::size_t i, bool columns_of_bytes) {
+  return i + 1 == std::size(Row) || !FixedSize(Row[i + 1], columns_of_bytes);
+}
+constexpr std::size_t RunSize(std::size_t start, bool columns_of_bytes) {
+  std::size_t size = 0;
+  for (std::size_t j = start; j < std::size(Row) && FixedSize(Row[j], columns_of_bytes); ++j)
+    size += LongestOf(Row[j]);
+  return size;
+}
+template <std::size_t Start, bool ColumnsOfBytes>
+constexpr auto RunText = [] {
+  std::array<char, RunSize(Start, ColumnsOfBytes)> text{};
+  for (std::size_t j = Start, at = 0; at < text.size(); at += LongestOf(Row[j++]))
+    for (std::size_t k = 0; k < Row[j].text.size(); ++k) text[at + k] = Row[j].text[k];
+  return text;
+}();
+
+// Puts the Ith piece of the fast form at `at` and returns where the next
+// goes; in a run of pieces of fixed size `at` stays at the run's start
+// until the run ends. The piece is known when the program is built, so
+// that every copy of a fixed size is made as such.
+template <std::size_t I, class Columns>
+[[gnu::always_inline]] inline char* PutPiece(char* at, const RowValues& values, Columns& columns) {
+  constexpr Piece piece = Row[I];
+  constexpr bool columns_of_bytes = Columns::BytesPerColumn == 1;
+  if constexpr (FixedSize(piece, columns_of_bytes)) {
+    constexpr std::size_t start = RunStart(I, columns_of_bytes);
+    constexpr const auto& text = RunText<start, columns_of_bytes>;
+    if constexpr (I == start) std::memcpy(at, text.data(), text.size());
+    char* place = at + PlaceInRun(I, columns_of_bytes);
+    if constexpr (piece.kind == Piece::Cut) columns.Put(place, piece.column);
+    if constexpr (piece.kind == Piece::HourFlag) *place = values.flags[piece.hour];
+    if constexpr (EndsRun(I, columns_of_bytes)) return at + text.size();
+    return at;
+  } else if constexpr (piece.kind == Piece::Cut) {
+    return columns.Put(at, piece.column);
+  } else if constexpr (piece.kind == Piece::StatusValue) {
+    return values.has_status ? columns.Put(at, Status) : at;
+  } else if constexpr (piece.kind == Piece::PresetValue) {
+    return PutShort(at, values.presets.preset);
+  } else if constexpr (piece.kind == Piece::PageValue) {
+    return PutShort(at, values.presets.page);
+  } else {
+    return PutShort(at, values.band);
+  }
+}
+
+// The values and the columns are copies of their own here, whose address
+// no store of the row's bytes can reach.
+template <class Columns, std::size_t... I>
+char* PutFast(char* at, const RowValues& values, Columns columns, std::index_sequence<I...>) {
+  ((at = PutPiece<I>(at, values, columns)), ...);
+  return at;
+}
+
+// The row's bytes go through a char pointer, which may alias anything the
+// values and columns hold: they are worked on as copies whose address
+// nothing else knows, so that they stay in registers.
+template <class Columns>
+void WriteFast(const RowValues& values, const Columns& columns, LoadFileWriter& writer) {
+  char* row = writer.LineRoom(MaxRowBytes(Columns::BytesPerColumn));
+  char* at = PutFast(row, values, columns, std::make_index_sequence<std::size(Row)>());
+  writer.CommitLines(static_cast<std::size_t>(at - row));
+}
+
+template <class Columns>
+void WritePlain(const RowValues& values, Columns columns, LoadFileWriter& writer) {
+  char* row = writer.LineRoom(MaxRowBytes(Columns::BytesPerColumn));
+  char* at = row;
+  for (const Piece& piece : Row) at = PutOne(at, piece, values, columns);
+  writer.CommitLines(static_cast<std::size_t>(at - row));
+}
+
+template <class Columns>
+void Write(const RowValues& values, const Columns& columns, LoadFileWriter& writer, RowForm form) {
+  if (form == RowForm::Fast) {
+    WriteFast(values, columns, writer);
+  } else {
+    WritePlain(values, columns, writer);
+  }
+}
+
+}  // namespace
+
+void WriteRow(const RowValues& values, const ByteColumns& columns, LoadFileWriter& writer,
+              RowForm form) {
+  Write(values, columns, writer, form);
+}
+
+void WriteRow(const RowValues& values, const CharacterColumns& columns, LoadFileWriter& writer,
+              RowForm form) {
+  Write(values, columns, writer, form);
+}
+
+}  // namespace ravo

@@ -1,0 +1,170 @@
+// The layout of a load-file row and its writing: the 60 values of a record
+// in 8 physical lines whose breaks fall at fixed places, partly inside
+// values. The row is written in one of two forms from one table of its
+// pieces: the fast one, unrolled when the program is built, and the plain
+// one, piece by piece, which the fast one must agree with.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "input/preset_table.h"
+#include "output/hour_flags.h"
+#include "output/load_file_writer.h"
+#include "text/utf8.h"
+
+namespace ravo {
+
+// The columns of a record, counted from 1, that make the row's values.
+struct Column {
+  std::size_t first;
+  std::size_t width;
+};
+constexpr Column Freq{1, 7}, Station{8, 22}, Utc{30, 9}, Days{39, 7}, Language{46, 17},
+    Graphic{64, 48}, Target{112, 8}, Transmitter{120, 20}, Power{145, 7}, Azi{152, 3},
+    Remarks{155, 15}, Status{297, 1}, Mod{170, 1}, Na{171, 2}, Ca{173, 2}, Sa{175, 2}, Eu{177, 2},
+    Af{179, 2}, Me{181, 2}, As{183, 2}, Au{185, 2}, Pa{187, 2}, Ciraf{189, 30}, Adm{224, 3},
+    Country{227, 18}, Longi{245, 6}, Lati{251, 5}, Region{256, 20}, Stn{219, 5}, P{276, 1},
+    Programme{277, 20};
+
+// The first and the last characters of a value that a line break divides.
+constexpr Column Head(Column c, std::size_t width) { return {c.first, width}; }
+constexpr Column Tail(Column c, std::size_t width) { return {c.first + c.width - width, width}; }
+
+// What a row's pieces that are not cut from columns are filled from.
+struct RowValues {
+  bool has_status;
+  PresetValues presets;
+  HourFlags flags;
+  std::string_view band;
+};
+
+// The columns of a record measured in bytes: each at its fixed place in
+// `text`, which has at least Status.first bytes, so that a column known
+// when the program is built is copied with a size known then.
+struct ByteColumns {
+  static constexpr std::size_t BytesPerColumn = 1;
+  [[gnu::always_inline]] char* Put(char* at, Column c) {
+    std::memcpy(at, text + c.first - 1, c.width);
+    return at + c.width;
+  }
+  const char* text;
+};
+
+// Where the positions of a record measured in characters begin in its
+// bytes: a position begins as many bytes after its own number (counted
+// from 0) as the characters before it have continuation bytes. Found by
+// walking forward over the record's characters of several bytes, `wide`;
+// past the end of the text every position is one byte further on, as if
+// the text were filled up with spaces.
+class CharacterPlaces {
+ public:
+  CharacterPlaces(std::string_view text, std::span<const std::uint16_t> wide)
+      : text_(text.data()), wide_(wide) {
+    FindNext();
+  }
+
+  // The byte where `position` begins; no earlier position than the last
+  // one asked for.
+  std::size_t Forward(std::size_t position) {
+    while (WideBefore(position)) {
+      shift_ += Utf8SequenceLength(static_cast<unsigned char>(text_[wide_[next_]])) - 1;
+      ++next_;
+      FindNext();
+    }
+    return position + shift_;
+  }
+  // Whether a character of several bytes not yet passed stands before
+  // `position`.
+  bool WideBefore(std::size_t position) const { return next_position_ < position; }
+
+ private:
+  // The position of the next character of several bytes not yet passed.
+  void FindNext() { next_position_ = next_ < wide_.size() ? wide_[next_] - shift_ : SIZE_MAX; }
+
+  const char* text_;
+  std::span<const std::uint16_t> wide_;
+  std::size_t next_ = 0;
+  std::size_t shift_ = 0;
+  std::size_t next_position_ = 0;
+};
+
+// The columns that the row takes out of the order of the record: STATUS
+// and STN. Every other column begins where the one before it in the row
+// ends, or later.
+constexpr bool OutOfOrder(Column c) { return c.first == Status.first || c.first == Stn.first; }
+// The columns of a record measured in characters, put in the order of the
+// row: each column in order is placed by walking forward; STATUS and STN,
+// and what else the row needs to know, are placed beforehand. A column that
+// holds no character of several bytes is copied as in a record measured in
+// bytes.
+struct CharacterColumns {
+  static constexpr std::size_t BytesPerColumn = MaxUtf8SequenceLength;
+
+  // The places found beforehand, in ascending order.
+  enum Bound { FreqEnd, GraphicStart, GraphicEnd, StnStart, StnEnd, StatusStart, StatusEnd };
+  static constexpr std::size_t BoundPositions[] = {
+      Freq.width,
+      Graphic.first - 1,
+      Graphic.first - 1 + Graphic.width,
+      Stn.first - 1,
+      Stn.first - 1 + Stn.width,
+      Status.first - 1,
+      Status.first - 1 + Status.width,
+  };
+
+  CharacterColumns(std::string_view record, std::span<const std::uint16_t> wide)
+      : text(record.data()), places(record, wide) {
+    CharacterPlaces ahead(record, wide);
+    for (std::size_t i = 0; i < std::size(BoundPositions); ++i)
+      bounds[i] = ahead.Forward(BoundPositions[i]);
+  }
+
+  [[gnu::always_inline]] char* Put(char* at, Column c) {
+    std::size_t from, to;
+    if (c.first == Status.first) {
+      from = bounds[StatusStart];
+      to = bounds[StatusEnd];
+    } else if (c.first == Stn.first) {
+      from = bounds[StnStart];
+      to = bounds[StnEnd];
+    } else {
+      from = places.Forward(c.first - 1);
+      if (!places.WideBefore(c.first - 1 + c.width)) {
+        std::memcpy(at, text + from, c.width);
+        return at + c.width;
+      }
+      to = places.Forward(c.first - 1 + c.width);
+    }
+    if (to - from == c.width) {
+      std::memcpy(at, text + from, c.width);
+      return at + c.width;
+    }
+    // Short values byte by byte, the others with a call.
+    if (c.width <= MaxUtf8SequenceLength) {
+      for (std::size_t i = from; i < to; ++i) *at++ = text[i];
+      return at;
+    }
+    std::memcpy(at, text + from, to - from);
+    return at + (to - from);
+  }
+
+  const char* text;
+  CharacterPlaces places;
+  std::array<std::size_t, std::size(BoundPositions)> bounds;
+};
+
+enum class RowForm { Fast, Plain };
+
+// Writes the row of a record with `values` through `writer`, the row built
+// whole before it is written.
+void WriteRow(const RowValues& values, const ByteColumns& columns, LoadFileWriter& writer,
+              RowForm form = RowForm::Fast);
+void WriteRow(const RowValues& values, const CharacterColumns& columns, LoadFileWriter& writer,
+              RowForm form = RowForm::Fast);
+
+}  // namespace ravo
