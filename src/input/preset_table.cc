@@ -1,8 +1,10 @@
 #include "input/preset_table.h"
 
+#include <algorithm>
 #include <string>
 
 #include "failure/failure.h"
+#include "input/text_measure.h"
 
 namespace ravo {
 
@@ -12,19 +14,51 @@ std::size_t PresetTable::FirstSlot(FrequencyKey key) {
   return static_cast<std::size_t>((key.value() * 0x9E3779B97F4A7C15u) >> (64 - SlotBits));
 }
 
-void PresetTable::Add(std::string_view item) {
+namespace {
+
+// The bytes of character `position` (counted from 1) of `text`, which is
+// measured by `measure`; empty past its end.
+std::string_view CharacterAt(std::string_view text, std::size_t position, Measure measure) {
+  std::size_t at = 0;
+  for (std::size_t i = 1; i < position && at < text.size(); ++i) {
+    ++at;
+    while (measure == Measure::Characters && at < text.size() && IsUtf8Continuation(text[at])) ++at;
+  }
+  std::size_t end = std::min(text.size(), at + 1);
+  while (measure == Measure::Characters && end < text.size() && IsUtf8Continuation(text[end]))
+    ++end;
+  return text.substr(std::min(at, text.size()), end - std::min(at, text.size()));
+}
+
+}  // namespace
+
+void PresetTable::Add(std::string_view item, std::span<const std::uint16_t> specials) {
+  GrowingMeasure measure;
+  measure.Add(item, specials);
   std::string padded;
-  if (item.size() < PresetItemWidth) padded.assign(PresetItemWidth - item.size(), ' ');
+  if (measure.Length() < PresetItemWidth) padded.assign(PresetItemWidth - measure.Length(), ' ');
   padded += item;
   ++size_;
+  const Measure by = measure.measure();
+  // A key of a character of several bytes is longer than the key of any
+  // record that is looked up, and is found for none.
+  std::string_view key_text = CharacterAt(padded, FrequencyKeyLength + 1, by);
+  if (static_cast<std::size_t>(key_text.data() - padded.data()) != FrequencyKeyLength) return;
   FrequencyKey key(padded);
+  auto code = [&](std::size_t position) {
+    Code code;
+    std::string_view text = CharacterAt(padded, position, by);
+    std::copy(text.begin(), text.end(), code.bytes.begin());
+    code.size = static_cast<std::uint8_t>(text.size());
+    return code;
+  };
   for (std::size_t i = FirstSlot(key);; i = (i + 1) % Slots) {
     Slot& slot = slots_[i];
     if (!slot.used) {
       slot = {.used = true,
               .key = key,
-              .preset_code = padded[PresetCodeColumn - 1],
-              .page_code = padded[PageCodeColumn - 1]};
+              .preset_code = code(PresetCodeColumn),
+              .page_code = code(PageCodeColumn)};
       return;
     }
     if (slot.key == key) return;  // an earlier entry has the key
@@ -35,7 +69,7 @@ PresetValues PresetTable::LookupPreset(FrequencyKey key) const {
   for (std::size_t i = FirstSlot(key);; i = (i + 1) % Slots) {
     const Slot& slot = slots_[i];
     if (!slot.used) return NoPreset;
-    if (slot.key == key) return {{&slot.preset_code, 1}, {&slot.page_code, 1}};
+    if (slot.key == key) return {slot.preset_code.text(), slot.page_code.text()};
   }
 }
 
@@ -57,7 +91,7 @@ void LoadPresetTable(ItemReader& preset_file, PresetTable& table) {
     if (!item.empty() && item.front() == ';') continue;
     if (table.size() == MaxPresets)
       throw Failure{Message::Stop, site::TooManyPresets, TooManyPresetsNotice};
-    table.Add(item);
+    table.Add(item, preset_file.Specials());
   }
 }
 

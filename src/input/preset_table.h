@@ -5,11 +5,14 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "input/frequency_key.h"
 #include "input/item_reader.h"
+#include "text/utf8.h"
 
 namespace ravo {
 
@@ -47,8 +50,12 @@ class PresetTable {
  public:
   // Adds an entry from a preset item: right-aligned on PresetItemWidth
   // characters, it gives the key from characters 1 to 7, the preset code
-  // from PresetCodeColumn and the page code from PageCodeColumn.
-  void Add(std::string_view item);
+  // from PresetCodeColumn and the page code from PageCodeColumn. An item
+  // that holds a byte above 127 and is well-formed UTF-8 counts its
+  // characters, each code then one character of one to four bytes; every
+  // other item counts bytes. `specials` are the places of the item's bytes
+  // above 127 among others, as the item reader gives them.
+  void Add(std::string_view item, std::span<const std::uint16_t> specials = {});
   // The number of entries added, including those whose key an earlier
   // entry has.
   std::size_t size() const { return size_; }
@@ -60,11 +67,16 @@ class PresetTable {
   // The first entry of each key, in the slot of the key's hash or, when
   // an earlier key has that slot, in the first free one after it. More
   // than twice as many slots as entries keep the searches short.
+  struct Code {
+    std::array<char, MaxUtf8SequenceLength> bytes{};
+    std::uint8_t size = 0;
+    std::string_view text() const { return {bytes.data(), size}; }
+  };
   struct Slot {
     bool used = false;
     FrequencyKey key{"       "};
-    char preset_code = ' ';
-    char page_code = ' ';
+    Code preset_code;
+    Code page_code;
   };
   static constexpr std::size_t Slots = 512;
   static_assert(Slots > 2 * MaxPresets && std::has_single_bit(Slots));

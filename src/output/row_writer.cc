@@ -55,15 +55,17 @@ constexpr Piece Row[] = {
 // clang-format on
 
 // The most bytes a piece takes, its columns taking `bytes_per_column`
-// each: PRESET and PAGE are the longer of a code and NoPreset, the band
-// its longest label.
-constexpr std::size_t LongestOf(const Piece& piece, std::size_t bytes_per_column = 1) {
+// each and a code of PRESETS.TXT `bytes_per_code`: PRESET and PAGE are the
+// longer of a code and NoPreset, the band its longest label. With one byte
+// each, the measure is that of the layout's characters.
+constexpr std::size_t LongestOf(const Piece& piece, std::size_t bytes_per_column = 1,
+                                std::size_t bytes_per_code = 1) {
   switch (piece.kind) {
     case Piece::Text: return piece.text.size();
     case Piece::Cut: return piece.column.width * bytes_per_column;
     case Piece::StatusValue: return Status.width * bytes_per_column;
-    case Piece::PresetValue: return std::max<std::size_t>(1, NoPreset.preset.size());
-    case Piece::PageValue: return std::max<std::size_t>(1, NoPreset.page.size());
+    case Piece::PresetValue: return std::max(bytes_per_code, NoPreset.preset.size());
+    case Piece::PageValue: return std::max(bytes_per_code, NoPreset.page.size());
     case Piece::HourFlag: return 1;
     case Piece::MeterBand: return LongestBandLabel;
   }
@@ -85,10 +87,11 @@ static_assert(LongestLines() == std::array<std::size_t, 8>{71, 72, 72, 72, 67, 7
               "the lines of a row have the lengths of the load file's layout");
 
 // The longest row: its columns one byte each in a record measured in
-// bytes, up to a whole sequence in one measured in the characters of UTF-8.
+// bytes, up to a whole sequence in one measured in the characters of UTF-8;
+// a code of a preset file in UTF-8 up to a whole sequence in either.
 constexpr std::size_t MaxRowBytes(std::size_t bytes_per_column) {
   std::size_t size = 0;
-  for (const Piece& piece : Row) size += LongestOf(piece, bytes_per_column);
+  for (const Piece& piece : Row) size += LongestOf(piece, bytes_per_column, MaxUtf8SequenceLength);
   return size;
 }
 static_assert(MaxRowBytes(MaxUtf8SequenceLength) <= LoadFileWriter::MaxLineRoom);

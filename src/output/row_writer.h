@@ -144,13 +144,14 @@ struct CharacterColumns {
       std::memcpy(at, text + from, c.width);
       return at + c.width;
     }
-    // Short values byte by byte, the others with a call.
-    if (c.width <= MaxUtf8SequenceLength) {
-      for (std::size_t i = from; i < to; ++i) *at++ = text[i];
-      return at;
-    }
-    std::memcpy(at, text + from, to - from);
-    return at + (to - from);
+    return PutBytes(at, text + from, to - from);
+  }
+
+  // A column that holds a character of several bytes: apart, so that the
+  // copies of a size known when the program is built stay as such.
+  [[gnu::noinline]] static char* PutBytes(char* at, const char* from, std::size_t count) {
+    std::memcpy(at, from, count);
+    return at + count;
   }
 
   const char* text;

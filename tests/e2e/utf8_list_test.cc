@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "support/load_file_rows.h"
 #include "support/process.h"
 #include "support/utf8.h"
 
@@ -126,7 +127,8 @@ TEST(Utf8List, ConvertsAsItsLatin1Twin) {
   };
   for (const auto& twin : twins) {
     Conversion latin1 = Convert(twin.list, presets);
-    Conversion utf8 = Convert(Latin1ToUtf8(twin.list, twin.instead), Latin1ToUtf8(presets));
+    Conversion utf8 =
+        Convert(Latin1ToUtf8(twin.list, twin.instead), Latin1ToUtf8(presets, twin.instead));
     EXPECT_EQ(latin1.outcome.status, 0) << twin.name;
     EXPECT_EQ(utf8.outcome.status, latin1.outcome.status) << twin.name;
     EXPECT_EQ(utf8.outcome.output, latin1.outcome.output) << twin.name;
@@ -144,6 +146,35 @@ std::string Masked(std::string text) {
 
 // A record that is not well-formed UTF-8 throughout is measured in bytes,
 // as one in ASCII: its load file, masked, is that of the masked list.
+// PRESETS.TXT saved as UTF-8 converts as its Latin-1 original: its items
+// count characters, and codes of two, three and four bytes are written as
+// they are, beside a station list in UTF-8 or not.
+TEST(Utf8List, PresetFileInUtf8ConvertsAsItsLatin1Twin) {
+  const std::string presets =
+      "6075.0 \xe9 \xf1\r\n"  // ten characters: right-aligned
+      "17595.0 \xa4 \xa5\r\n"
+      "; \xc9t\xe9\r\n"
+      "13695.0 C 2\r\n";
+  const std::map<unsigned char, char32_t> wider = {{0xA4, U'\U0001F4FB'}, {0xA5, U'\u20AC'}};
+  const std::string list = Joined(SampleLines());
+  Conversion latin1 = Convert(list, presets);
+  ASSERT_EQ(latin1.outcome.status, 0);
+  auto rows = Rejoin(latin1.load_file);
+  ASSERT_GT(rows.size(), 3u);
+  EXPECT_EQ(Values(rows[1])[31], "\xe9");
+  EXPECT_EQ(Values(rows[2])[32], "\xa5");
+  Conversion utf8 = Convert(Latin1ToUtf8(list, wider), Latin1ToUtf8(presets, wider));
+  EXPECT_EQ(utf8.outcome.status, 0);
+  EXPECT_EQ(utf8.outcome.output, latin1.outcome.output);
+  EXPECT_EQ(utf8.load_file, Latin1ToUtf8(latin1.load_file, wider));
+  // The codes of a preset file in UTF-8 beside a list that is not.
+  auto twin_rows = Rejoin(Convert(list, Latin1ToUtf8(presets, wider)).load_file);
+  EXPECT_EQ(Values(twin_rows[1])[31], "\xc3\xa9");
+  EXPECT_EQ(Values(twin_rows[1])[32], "\xc3\xb1");
+  EXPECT_EQ(Values(twin_rows[2])[31], "\xf0\x9f\x93\xbb");
+  EXPECT_EQ(Values(twin_rows[2])[32], "\xe2\x82\xac");
+}
+
 TEST(Utf8List, RecordsNotInUtf8AreMeasuredInBytes) {
   auto lines = SampleLines();
   struct Case {

@@ -62,6 +62,17 @@ TEST(LoadPresetTable, Entries) {
        {"     96|0|0", "       | | ", "       | | "}},
       {"quoted item keeps its spaces", "\"9500.0 A  \"\r\n", {" 9500.0|A| "}},
       {"duplicate keys both kept", "9500.0 A 1\r\n9500.0 B 2\r\n", {" 9500.0|A|1", " 9500.0|B|2"}},
+      // Saved as UTF-8: an item counts its characters, a code is one.
+      {"UTF-8: ten characters gain a space", "6075.0 \xC3\xB1 1\r\n", {" 6075.0|\xC3\xB1|1"}},
+      {"UTF-8: codes of three and four bytes",
+       "6075.0 \xE2\x82\xAC \xF0\x9F\x93\xBB\r\n",
+       {" 6075.0|\xE2\x82\xAC|\xF0\x9F\x93\xBB"}},
+      {"UTF-8: eleven characters used unchanged",
+       "17595.0 \xC3\xA9 \xC3\xB1\r\n",
+       {"17595.0|\xC3\xA9|\xC3\xB1"}},
+      // Any other item counts bytes, as in Latin-1.
+      {"Latin-1 codes", "6075.0 \xF1 1\r\n", {" 6075.0|\xF1|1"}},
+      {"not well-formed UTF-8", "6075.0\xC3\xB1 \xC3\r\n", {" 6075.0|\xB1|\xC3"}},
   };
   for (const auto& c : cases) {
     auto loaded = Load(c.bytes);
@@ -74,6 +85,16 @@ TEST(LoadPresetTable, Entries) {
       EXPECT_EQ(Found(loaded.table, key), first) << c.name;
     }
   }
+}
+
+// A key with a character of several bytes is longer than the key of any
+// record that is looked up: the entry counts, and is found for none.
+TEST(LoadPresetTable, KeyOfSeveralBytesIsFoundForNone) {
+  auto loaded = Load("607\xC3\xB1.0 A 1\r\n 6075.0 B 2\r\n");
+  ASSERT_FALSE(loaded.failure);
+  EXPECT_EQ(loaded.table.size(), 2u);
+  EXPECT_EQ(Found(loaded.table, " 607\xC3\xB1."), " 607\xC3\xB1.|  |  ");
+  EXPECT_EQ(Found(loaded.table, " 6075.0"), " 6075.0|B|2");
 }
 
 TEST(LoadPresetTable, SpacesAfterTheLastLineEnd) {
