@@ -49,7 +49,8 @@ std::optional<std::size_t> Utf8Characters(std::string_view text) {
   return characters;
 }
 
-void GrowingMeasure::Add(std::string_view piece, std::span<const std::uint16_t> specials) {
+void GrowingMeasure::AddWithSpecials(std::string_view piece,
+                                     std::span<const std::uint16_t> specials) {
   const std::size_t offset = bytes_;
   bytes_ += piece.size();
   characters_ += piece.size();

@@ -40,7 +40,13 @@ class GrowingMeasure {
 
   // Adds a piece; `specials` are the places in it of its bytes above 127,
   // in order, among others of bytes up to 127 (which are passed over).
-  void Add(std::string_view piece, std::span<const std::uint16_t> specials);
+  void Add(std::string_view piece, std::span<const std::uint16_t> specials) {
+    if (specials.empty()) {
+      AddAscii(piece.size());
+    } else {
+      AddWithSpecials(piece, specials);
+    }
+  }
   // Bytes of ASCII added, spaces among them: each one character.
   void AddAscii(std::size_t count) {
     bytes_ += count;
@@ -56,6 +62,8 @@ class GrowingMeasure {
   std::size_t Length() const { return measure() == Measure::Characters ? characters_ : bytes_; }
 
  private:
+  void AddWithSpecials(std::string_view piece, std::span<const std::uint16_t> specials);
+
   std::size_t bytes_ = 0;
   std::size_t characters_ = 0;
   bool above_127_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 
@@ -80,11 +81,12 @@ constexpr Segments Segmented = [] {
 
 std::string_view ClassifyMeterBand(FrequencyKey key) {
   // The last point at or below the key begins its segment; below the
-  // first point no band holds it.
-  const auto begin = Segmented.starts.begin(), end = begin + Segmented.count;
-  auto after = std::upper_bound(begin, end, key.value());
-  if (after == begin) return "";
-  return Segmented.labels[static_cast<std::size_t>(after - begin - 1)];
+  // first point no band holds it. A search of halves of a power of two:
+  // each step the same few instructions.
+  std::size_t at = 0;  // the points before `at` are at or below the key
+  for (std::size_t half = std::bit_floor(Segmented.count); half > 0; half /= 2)
+    if (at + half <= Segmented.count && Segmented.starts[at + half - 1] <= key.value()) at += half;
+  return at == 0 ? std::string_view() : Segmented.labels[at - 1];
 }
 
 }  // namespace ravo
