@@ -19,7 +19,8 @@
 
 namespace ravo {
 
-// The columns of a record, counted from 1, that make the row's values.
+// The columns of a record, counted from 1, that make the row's values
+// (Transmitter is LOCATION, the transmitter's site).
 struct Column {
   std::size_t first;
   std::size_t width;
