@@ -96,6 +96,8 @@ constexpr std::size_t MaxRowBytes(std::size_t bytes_per_column) {
 }
 static_assert(MaxRowBytes(MaxUtf8SequenceLength) <= LoadFileWriter::MaxLineRoom);
 
+// The columns of the row in the record's order but for STATUS and STN,
+// which the cursor of a record measured in characters relies on.
 static_assert([] {
   std::size_t end = 0;
   for (const Piece& piece : Row) {
@@ -112,7 +114,7 @@ char* PutShort(char* at, std::string_view text) {
   return at;
 }
 
-// Puts a piece that is not an hour flag; the plain form of every piece.
+// Puts one piece, whichever it is: the plain form.
 template <class Columns>
 char* PutOne(char* at, const Piece& piece, const RowValues& values, Columns& columns) {
   switch (piece.kind) {
