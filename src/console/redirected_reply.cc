@@ -28,8 +28,10 @@ void RedirectedReplyReader::TakeLineFeedAfterCr() {
     Next();
   } else if (peeked == ByteWaitingUnseen) {
     // Taken to be seen: an LF is dropped, another byte stays in the buffer
-    // for a next reply, and is lost to any other reader.
-    if (Next() != '\n') --position_;
+    // for a next reply, and is lost to any other reader. (The input may
+    // have been at its end after all.)
+    int next = Next();
+    if (next >= 0 && next != '\n') --position_;
   } else if (peeked == NoByteWaiting) {
     // An LF yet to come is dropped if it begins the next line, so that an
     // input that gives the CR alone does not keep the reply waiting.

@@ -1,9 +1,10 @@
 // The one look at the bytes of a block: when a block of an input file is
 // read, one pass marks every byte that a rule of the item reader or of the
 // station record cares about, and the rules then walk the marks instead of
-// looking at the bytes again. Where the processor has SSE2 (every x86-64
-// processor) the pass looks at 16 bytes at a time; elsewhere it goes byte
-// by byte. The form is chosen when the program is built.
+// looking at the bytes again. Where the processor has AVX2 the pass looks
+// at 32 bytes at a time, chosen when the program starts; with SSE2 (every
+// x86-64 processor) at 16; elsewhere it goes byte by byte, as chosen when
+// the program is built.
 #pragma once
 
 #include <array>

@@ -114,9 +114,11 @@ char* PutShort(char* at, std::string_view text) {
   return at;
 }
 
-// Puts one piece, whichever it is: the plain form.
+// Puts one piece, whichever it is: the plain form, and the fast one's for
+// the pieces outside runs, where the piece is known when the program is
+// built and the switch falls away.
 template <class Columns>
-char* PutOne(char* at, const Piece& piece, const RowValues& values, Columns& columns) {
+[[gnu::always_inline]] inline char* PutOne(char* at, const Piece& piece, const RowValues& values, Columns& columns) {
   switch (piece.kind) {
     case Piece::Text:
       std::memcpy(at, piece.text.data(), piece.text.size());
@@ -188,21 +190,13 @@ template <std::size_t I, class Columns>
     if constexpr (piece.kind == Piece::HourFlag) *place = values.flags[piece.hour];
     if constexpr (EndsRun(I, columns_of_bytes)) return at + text.size();
     return at;
-  } else if constexpr (piece.kind == Piece::Cut) {
-    return columns.Put(at, piece.column);
-  } else if constexpr (piece.kind == Piece::StatusValue) {
-    return values.has_status ? columns.Put(at, Status) : at;
-  } else if constexpr (piece.kind == Piece::PresetValue) {
-    return PutShort(at, values.presets.preset);
-  } else if constexpr (piece.kind == Piece::PageValue) {
-    return PutShort(at, values.presets.page);
   } else {
-    return PutShort(at, values.band);
+    return PutOne(at, piece, values, columns);
   }
 }
 
-// The values and the columns are copies of their own here, whose address
-// no store of the row's bytes can reach.
+// The columns are a copy of their own here, whose address no store of the
+// row's bytes can reach.
 template <class Columns, std::size_t... I>
 char* PutFast(char* at, const RowValues& values, Columns columns, std::index_sequence<I...>) {
   ((at = PutPiece<I>(at, values, columns)), ...);
@@ -210,8 +204,8 @@ char* PutFast(char* at, const RowValues& values, Columns columns, std::index_seq
 }
 
 // The row's bytes go through a char pointer, which may alias anything the
-// values and columns hold: they are worked on as copies whose address
-// nothing else knows, so that they stay in registers.
+// columns hold: they are worked on as a copy whose address nothing else
+// knows, so that they stay in registers.
 template <class Columns>
 void WriteFast(const RowValues& values, const Columns& columns, LoadFileWriter& writer) {
   char* row = writer.LineRoom(MaxRowBytes(Columns::BytesPerColumn));

@@ -37,9 +37,12 @@ struct Input {
               position -= count;
               return true;
             },
+        // An input that cannot be looked at says a byte may be there, as
+        // poll says of one at its end too.
         .peek = [this]() -> int {
+          if (!can_peek) return ByteWaitingUnseen;
           if (position == arrived) return NoByteWaiting;
-          return can_peek ? static_cast<unsigned char>(bytes[position]) : ByteWaitingUnseen;
+          return static_cast<unsigned char>(bytes[position]);
         },
     };
   }
@@ -75,6 +78,17 @@ TEST(RedirectedReplyReader, LineEnds) {
   bool ended_early = false;
   EXPECT_EQ(Lines({"a\r\n", "bc"}, &ended_early), (LineList{"a"}));
   EXPECT_TRUE(ended_early);
+}
+
+// An input that offers no look and ends right after a lone CR: the line is
+// read, and the next read finds the end.
+TEST(RedirectedReplyReader, LoneCrAtTheEndOfAnInputWithoutALook) {
+  Input input({"list.txt\r", ""}, false, false);
+  RedirectedReplyReader reader(input.Functions());
+  std::string line;
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "list.txt");
+  EXPECT_FALSE(reader.ReadLine(line));
 }
 
 TEST(RedirectedReplyReader, TabsAndTheLengthLimit) {
