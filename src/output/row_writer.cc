@@ -118,7 +118,8 @@ char* PutShort(char* at, std::string_view text) {
 // the pieces outside runs, where the piece is known when the program is
 // built and the switch falls away.
 template <class Columns>
-[[gnu::always_inline]] inline char* PutOne(char* at, const Piece& piece, const RowValues& values, Columns& columns) {
+[[gnu::always_inline]] inline char* PutOne(char* at, const Piece& piece, const RowValues& values,
+                                           Columns& columns) {
   switch (piece.kind) {
     case Piece::Text:
       std::memcpy(at, piece.text.data(), piece.text.size());
