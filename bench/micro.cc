@@ -41,11 +41,9 @@ class CountingSink final : public ByteSink {
 };
 
 void ReadItems(benchmark::State& state) {
-  std::string item;
   for (auto _ : state) {
     ItemReader reader(std::make_unique<testing::StringSource>(List), 1);
-    while (!reader.AtEnd()) reader.ReadItem(item);
-    benchmark::DoNotOptimize(item);
+    while (!reader.AtEnd()) benchmark::DoNotOptimize(reader.ReadItem());
   }
   state.SetBytesProcessed(state.iterations() * List.size());
 }
@@ -65,9 +63,15 @@ BENCHMARK(AssembleRecords);
 void ConvertRecords(benchmark::State& state) {
   PresetTable presets;
   for (int i = 0; i < 200; ++i) presets.Add(std::to_string(5900 + i * 37) + ".0 A 1");
+  // Each record kept in a copy of its own, as the reader's window moves on.
   std::vector<StationRecord> records;
   ItemReader reader(std::make_unique<testing::StringSource>(List), 1);
-  while (!reader.AtEnd()) AssembleStationRecord(reader, records.emplace_back());
+  while (!reader.AtEnd()) {
+    StationRecord& record = records.emplace_back();
+    AssembleStationRecord(reader, record);
+    record.joined.assign(record.text);
+    record.text = record.joined;
+  }
   for (auto _ : state) {
     std::size_t count = 0;
     LoadFileWriter writer(std::make_unique<CountingSink>(count));

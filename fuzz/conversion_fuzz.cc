@@ -60,7 +60,7 @@ void CheckRows(const Input& input) {
     while (!list.AtEnd()) {
       AssembleStationRecord(list, record);
       // A record is measured by itself, and is long enough by its measure.
-      const std::string& text = record.text;
+      const std::string_view text = record.text;
       if (MeasureOf(text) != record.measure) std::abort();
       std::size_t length =
           record.measure == Measure::Characters ? *Utf8Characters(text) : text.size();

@@ -1,5 +1,7 @@
 #include "input/byte_search.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,10 +13,18 @@
 namespace ravo {
 namespace {
 
-// Clears the bits of the words after the first `size` bytes.
-void ClearPast(std::array<std::uint64_t, BlockMarks::Words>& words, std::size_t size) {
-  for (std::size_t word = (size + 63) / 64; word < BlockMarks::Words; ++word) words[word] = 0;
+// Clears the bits of the last word after the first `size` bytes.
+void ClearPast(std::uint64_t* words, std::size_t size) {
   if (size % 64 != 0) words[size / 64] &= (std::uint64_t{1} << (size % 64)) - 1;
+}
+
+// Whether a marked byte of the first `size` is `seen`: the vectors also
+// look at the bytes past `size`, which are no part of what is marked.
+bool Holds(const char* bytes, std::size_t size, char seen, const std::uint64_t* words) {
+  for (std::size_t word = 0; word * 64 < size; ++word)
+    for (std::uint64_t bits = words[word]; bits != 0; bits &= bits - 1)
+      if (bytes[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))] == seen) return true;
+  return false;
 }
 
 #if defined(__SSE2__)
@@ -80,57 +90,48 @@ bool HasAvx2() {
 
 }  // namespace
 
-bool BlockMarks::MarkByByte(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
-  words_.fill(0);
+bool MarkBytesByByte(const char* bytes, std::size_t size, char seen, std::uint64_t* words) {
+  std::fill(words, words + (size + 63) / 64, 0);
   bool found = false;
   for (std::size_t i = 0; i < size; ++i) {
-    if (IsMarked(block[i])) words_[i / 64] |= std::uint64_t{1} << (i % 64);
-    found = found || block[i] == seen;
+    if (IsMarked(bytes[i])) words[i / 64] |= std::uint64_t{1} << (i % 64);
+    found = found || bytes[i] == seen;
   }
   return found;
 }
 
 #if defined(__SSE2__)
 
-// Whole words of 64 bytes, as far as the block is filled: the bytes of the
-// block past `size` are looked at too, and then their bits cleared. Whether
-// `seen` stands among them is told by its marks.
-bool BlockMarks::MarkWithSse2(const std::array<char, BlockSize>& block, std::size_t size,
-                              char seen) {
-  bool any = MarkWordsSse2(block.data(), (size + 63) / 64, seen, words_.data());
-  ClearPast(words_, size);
-  return any && Holds(block, size, seen);
+// Whole words of 64 bytes, as far as the bytes go: those past `size` are
+// looked at too, and then their bits cleared. Whether `seen` stands among
+// the bytes is told by their marks.
+bool MarkBytesWithSse2(const char* bytes, std::size_t size, char seen, std::uint64_t* words) {
+  bool any = MarkWordsSse2(bytes, (size + 63) / 64, seen, words);
+  ClearPast(words, size);
+  return any && Holds(bytes, size, seen, words);
 }
 
-bool BlockMarks::Mark(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
+bool MarkBytes(const char* bytes, std::size_t size, char seen, std::uint64_t* words) {
 #if defined(RAVO_AVX2)
   if (HasAvx2()) {
-    bool any = MarkWordsAvx2(block.data(), (size + 63) / 64, seen, words_.data());
-    ClearPast(words_, size);
-    return any && Holds(block, size, seen);
+    bool any = MarkWordsAvx2(bytes, (size + 63) / 64, seen, words);
+    ClearPast(words, size);
+    return any && Holds(bytes, size, seen, words);
   }
 #endif
-  return MarkWithSse2(block, size, seen);
+  return MarkBytesWithSse2(bytes, size, seen, words);
 }
 
 #else
 
-bool BlockMarks::MarkWithSse2(const std::array<char, BlockSize>& block, std::size_t size,
-                              char seen) {
-  return MarkByByte(block, size, seen);
+bool MarkBytesWithSse2(const char* bytes, std::size_t size, char seen, std::uint64_t* words) {
+  return MarkBytesByByte(bytes, size, seen, words);
 }
 
-bool BlockMarks::Mark(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
-  return MarkByByte(block, size, seen);
+bool MarkBytes(const char* bytes, std::size_t size, char seen, std::uint64_t* words) {
+  return MarkBytesByByte(bytes, size, seen, words);
 }
 
 #endif
-
-bool BlockMarks::Holds(const std::array<char, BlockSize>& block, std::size_t size,
-                       char seen) const {
-  for (std::size_t at = Next(0); at < size; at = Next(at + 1))
-    if (block[at] == seen) return true;
-  return false;
-}
 
 }  // namespace ravo

@@ -25,6 +25,18 @@ constexpr bool IsMarked(char c) {
   return byte < 32 || byte > 127 || c == '"' || c == ',' || c == '\\';
 }
 
+// Marks the first `size` bytes at `bytes`: bit i % 64 of words[i / 64]
+// for byte i, the words up to the one of the last byte written, its bits
+// after `size` clear. The vectors look at every byte of those words, so
+// that `bytes` must have (size + 63) / 64 * 64 bytes to be read. Returns
+// whether one of the `size` bytes is the byte `seen`, which is marked: so
+// a byte that ends the data is found in the same look.
+bool MarkBytes(const char* bytes, std::size_t size, char seen, std::uint64_t* words);
+// The same, byte by byte, and with SSE2 only: the forms that MarkBytes
+// must agree with.
+bool MarkBytesByByte(const char* bytes, std::size_t size, char seen, std::uint64_t* words);
+bool MarkBytesWithSse2(const char* bytes, std::size_t size, char seen, std::uint64_t* words);
+
 // The marks of a block: bit i of word i / 64 for byte i.
 class BlockMarks {
  public:
@@ -32,13 +44,16 @@ class BlockMarks {
   static_assert(BlockSize % 64 == 0);
 
   // Marks the first `size` bytes of `block`; the bits after them are clear.
-  // Returns whether one of them is the byte `seen`, which is marked: so a
-  // byte that ends the data is found in the same look.
-  bool Mark(const std::array<char, BlockSize>& block, std::size_t size, char seen);
-  // The same, byte by byte, and with SSE2 only: the forms that Mark must
-  // agree with.
-  bool MarkByByte(const std::array<char, BlockSize>& block, std::size_t size, char seen);
-  bool MarkWithSse2(const std::array<char, BlockSize>& block, std::size_t size, char seen);
+  // Returns whether one of them is the byte `seen`, as MarkBytes does.
+  bool Mark(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
+    return Marked(MarkBytes(block.data(), size, seen, words_.data()), size);
+  }
+  bool MarkByByte(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
+    return Marked(MarkBytesByByte(block.data(), size, seen, words_.data()), size);
+  }
+  bool MarkWithSse2(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
+    return Marked(MarkBytesWithSse2(block.data(), size, seen, words_.data()), size);
+  }
 
   // The first marked byte from `from` on; BlockSize when there is none.
   std::size_t Next(std::size_t from) const {
@@ -58,9 +73,11 @@ class BlockMarks {
   friend bool operator==(const BlockMarks&, const BlockMarks&) = default;
 
  private:
-  // Whether a marked byte of the first `size` is `seen`: the vectors also
-  // look at the bytes past `size`, which are no part of the block.
-  bool Holds(const std::array<char, BlockSize>& block, std::size_t size, char seen) const;
+  // Clears the words after those of the first `size` bytes.
+  bool Marked(bool seen, std::size_t size) {
+    for (std::size_t word = (size + 63) / 64; word < Words; ++word) words_[word] = 0;
+    return seen;
+  }
 
   std::array<std::uint64_t, Words> words_{};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -19,8 +20,11 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // The bytes that end a run of ordinary bytes: in an unquoted item the
 // separators and the dropped NUL; in a quoted item the closing quote and
 // NUL. (The end-of-file mark ends a block.) Each of them is marked.
-bool EndsUnquotedRun(char c) { return c == ',' || c == '\r' || c == '\n' || c == '\0'; }
-bool EndsQuotedRun(char c) { return c == '"' || c == '\0'; }
+// (Objects, so that each walk over the marks is made with its own.)
+constexpr auto EndsUnquotedRun = [](char c) {
+  return c == ',' || c == '\r' || c == '\n' || c == '\0';
+};
+constexpr auto EndsQuotedRun = [](char c) { return c == '"' || c == '\0'; };
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -46,38 +50,67 @@ bool ItemReader::MoreAtBoundary() {
 
 bool ItemReader::Refill() {
   do {
-    position_ = 0;
-    filled_ = source_drained_ ? 0 : source_->Read(std::span(buffer_).first(BlockSize));
-    if (filled_ == 0) return false;
+    if (source_drained_) return false;
+    if (WindowBytes - filled_ < BlockSize) MakeRoom();
+    std::size_t from = filled_;
+    std::size_t count = source_->Read(std::span(window_).subspan(filled_, BlockSize));
+    if (count == 0) return false;
+    filled_ += count;
     if (at_start_) SkipByteOrderMark();
-    // The end-of-file mark hides the rest of the file; it is never
-    // consumed.
-    if (marks_.Mark(buffer_, filled_, EndOfFileMark)) {
-      for (std::size_t at = marks_.Next(position_); at < filled_; at = marks_.Next(at + 1)) {
-        if (buffer_[at] == EndOfFileMark) {
-          filled_ = at;
-          source_drained_ = true;
-        }
-      }
-    }
+    MarkRead(from);
   } while (position_ == filled_);
   return true;
+}
+
+void ItemReader::MakeRoom() {
+  // Whole words move, so that the marks move with their bytes.
+  std::size_t from = std::min(keep_, position_) / 64 * 64;
+  std::size_t shift = from - Front;
+  std::memmove(window_.data() + Front, window_.data() + from, filled_ - from);
+  std::copy(marks_.begin() + from / 64, marks_.begin() + (filled_ + 63) / 64,
+            marks_.begin() + Front / 64);
+  position_ -= shift;
+  filled_ -= shift;
+  if (keep_ != NoKeep) keep_ -= shift;
+}
+
+void ItemReader::MarkRead(std::size_t from) {
+  // The word the bytes begin in is marked again from its start: a read
+  // that gave less than a block leaves it part marked.
+  std::size_t word = from / 64;
+  bool seen = MarkBytes(window_.data() + word * 64, filled_ - word * 64, EndOfFileMark,
+                        marks_.data() + word);
+  if (!seen) return;
+  // The end-of-file mark hides the rest of the file; it is never consumed.
+  // One before `from` was seen when its bytes were read, and ended them.
+  for (; word * 64 < filled_; ++word) {
+    std::uint64_t bits = marks_[word];
+    if (word == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
+    for (; bits != 0; bits &= bits - 1) {
+      std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (window_[at] == EndOfFileMark) {
+        filled_ = at;
+        source_drained_ = true;
+        return;
+      }
+    }
+  }
 }
 
 void ItemReader::SkipByteOrderMark() {
   at_start_ = false;
   // A read may give fewer bytes than the mark has, as a pipe does.
-  while (filled_ < ByteOrderMark.size() &&
-         ByteOrderMark.starts_with(std::string_view(buffer_.data(), filled_))) {
-    std::size_t count = source_->Read(std::span(buffer_).first(BlockSize).subspan(filled_));
+  auto read = [this] { return std::string_view(window_.data() + Front, filled_ - Front); };
+  while (read().size() < ByteOrderMark.size() && ByteOrderMark.starts_with(read())) {
+    std::size_t count =
+        source_->Read(std::span(window_).subspan(filled_, Front + BlockSize - filled_));
     if (count == 0) {
       source_drained_ = true;
       break;
     }
     filled_ += count;
   }
-  if (std::string_view(buffer_.data(), filled_).starts_with(ByteOrderMark))
-    position_ = ByteOrderMark.size();
+  if (read().starts_with(ByteOrderMark)) position_ = Front + ByteOrderMark.size();
 }
 
 bool ItemReader::AtEnd() { return !More(); }
@@ -86,37 +119,38 @@ template <class IsStop>
 std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
   // The marked bytes from position_ on, word by word of the marks.
   std::size_t word = position_ / 64;
-  std::uint64_t bits = marks_.Word(word) & (~std::uint64_t{0} << (position_ % 64));
+  std::uint64_t bits = marks_[word] & (~std::uint64_t{0} << (position_ % 64));
   for (;;) {
     while (bits == 0) {
       if (++word * 64 >= filled_) return filled_;
-      bits = marks_.Word(word);
+      bits = marks_[word];
     }
     std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
     if (at >= filled_) return filled_;
     bits &= bits - 1;
-    char c = buffer_[at];
+    char c = window_[at];
     if (is_stop(c)) return at;
     NoteSpecial(c, base + (at - position_));
   }
 }
 
-void ItemReader::ReadItem(std::string& item) {
-  item.clear();
+std::span<char> ItemReader::ReadItem() {
+  keep_ = NoKeep;
   special_count_ = 0;
   spaces_dropped_ = false;
   // Spaces before an item are skipped; nothing but spaces left is a failure.
   for (;;) {
     if (!More()) Fail(Message::InputPastEndOfFile, ForFile(site::ItemPastEnd, file_number_));
-    if (buffer_[position_] != ' ') break;
+    if (window_[position_] != ' ') break;
     ++position_;
   }
-  if (buffer_[position_] == '"') {
+  if (window_[position_] == '"') {
     ++position_;
-    ReadQuoted(item);
-  } else {
-    ReadUnquoted(item);
+    item_.clear();
+    ReadQuoted(item_);
+    return item_;
   }
+  return ReadUnquoted();
 }
 
 void ItemReader::AppendAtLimit(std::string& item, const char* bytes, std::size_t count) {
@@ -142,17 +176,17 @@ void ItemReader::ReadQuoted(std::string& item) {
   for (;;) {
     if (!More()) return;  // an unclosed quote runs to the end of data
     std::size_t stop = RunEnd(item.size(), EndsQuotedRun);
-    item.append(buffer_.data() + position_, stop - position_);
+    item.append(window_.data() + position_, stop - position_);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
     position_ = stop;
     if (stop == filled_) continue;
     ++position_;
-    if (buffer_[stop] == '"') break;
+    if (window_[stop] == '"') break;
   }
-  while (More() && buffer_[position_] == ' ') ++position_;
+  while (More() && window_[position_] == ' ') ++position_;
   if (!More()) return;
-  char c = buffer_[position_];
+  char c = window_[position_];
   if (c == ',') {
     ++position_;
   } else if (IsLineEnd(c)) {
@@ -163,28 +197,61 @@ void ItemReader::ReadQuoted(std::string& item) {
 }
 
 // An unquoted item ends at a comma, a line end or the end of data. Leading
-// spaces and tabs go, trailing spaces go, tabs at the end stay.
-void ItemReader::ReadUnquoted(std::string& item) {
+// spaces and tabs go, trailing spaces go, tabs at the end stay. The item is
+// left in the window unless it drops a NUL or grows too long for it.
+std::span<char> ItemReader::ReadUnquoted() {
   for (;;) {
-    if (!More()) return;
-    char c = buffer_[position_];
+    if (!More()) return {};
+    char c = window_[position_];
     if (c == '"') {
       // Only a tab can stand before this quote: spaces went before the item.
       ++position_;
-      ReadQuotedAfterBlanks(item);
-      return;
+      item_.clear();
+      ReadQuotedAfterBlanks(item_);
+      return item_;
     }
     if (c != ' ' && c != '\t' && c != '\0') break;
     ++position_;
   }
+  keep_ = position_;
+  // The item as it lies, its first `size` bytes but trailing spaces.
+  auto in_place = [this](std::size_t size) {
+    while (size > 0 && window_[keep_ + size - 1] == ' ') --size;
+    return std::span<char>(window_.data() + keep_, size);
+  };
+  auto copied_out = [this] {
+    item_.assign(window_.data() + keep_, position_ - keep_);
+    keep_ = NoKeep;
+    ReadUnquotedRest(item_);
+    return std::span<char>(item_);
+  };
+  for (;;) {
+    if (position_ == filled_) {
+      if (position_ - keep_ > MaxItemInPlace) return copied_out();
+      if (!MoreAtBoundary()) return in_place(position_ - keep_);
+    }
+    std::size_t stop = RunEnd(position_ - keep_, EndsUnquotedRun);
+    position_ = stop;
+    if (stop == filled_) continue;
+    char c = window_[stop];
+    if (c == '\0') return copied_out();  // it drops the NUL
+    ++position_;
+    // The window may move to read the second byte of a line end.
+    std::size_t size = stop - keep_;
+    if (c != ',') FinishLineEnd(c);
+    return in_place(size);
+  }
+}
+
+void ItemReader::ReadUnquotedRest(std::string& item) {
   for (;;) {
     if (!More()) break;
     std::size_t stop = RunEnd(item.size(), EndsUnquotedRun);
-    if (stop != position_) Append(item, buffer_.data() + position_, stop - position_);
+    if (stop != position_) Append(item, window_.data() + position_, stop - position_);
     position_ = stop;
     if (stop == filled_) continue;
     ++position_;
-    char c = buffer_[stop];
+    char c = window_[stop];
     if (c == '\0') continue;
     if (c == ',') break;
     FinishLineEnd(c);
@@ -198,7 +265,7 @@ void ItemReader::ReadUnquoted(std::string& item) {
 // rest of the item when there is none; what follows that quote is dropped.
 void ItemReader::ReadQuotedAfterBlanks(std::string& item) {
   while (More()) {
-    char c = buffer_[position_++];
+    char c = window_[position_++];
     if (c == '"') {
       SkipRestOfItem();
       return;
@@ -219,7 +286,7 @@ void ItemReader::ReadQuotedAfterBlanks(std::string& item) {
 
 void ItemReader::SkipRestOfItem() {
   while (More()) {
-    char c = buffer_[position_++];
+    char c = window_[position_++];
     if (c == ',') return;
     if (IsLineEnd(c)) {
       FinishLineEnd(c);

@@ -30,10 +30,16 @@ class ItemReader {
   // is the end-of-file mark (26). Consumes nothing; once true, stays true.
   bool AtEnd();
 
-  // Reads the next item into `item`. Fails with "Input past end of file"
-  // when only spaces are left before the end of data, and with "Illegal
-  // function call" for an item longer than MaxTextLength.
-  void ReadItem(std::string& item);
+  // Reads the next item: its bytes, which the caller may change, valid
+  // until the next item is read. An unquoted item is left where it lies
+  // in the reader's window, as a rule; other items are copied out. Fails
+  // with "Input past end of file" when only spaces are left before the end
+  // of data, and with "Illegal function call" for an item longer than
+  // MaxTextLength.
+  std::span<char> ReadItem();
+  // The bytes in front of the item read last that the caller may change
+  // as well: some where the item was left in the window, else none.
+  std::size_t RoomInFront() const { return keep_ == NoKeep ? 0 : keep_; }
 
   // The places, in the item read last, of its double quotes, backslashes
   // and bytes above 127, in order: what the station record looks at, so
@@ -45,13 +51,35 @@ class ItemReader {
   std::optional<FileId> Id() const { return source_->Id(); }
 
  private:
+  // The window: the bytes read last, from Front on, with room in front
+  // for what a caller puts before an item. Blocks are read one after the
+  // other into it; when a block no longer fits, the bytes still needed
+  // (those of the item being read, or read last) move to the front.
+  static constexpr std::size_t Front = 64;
+  static constexpr std::size_t WindowBlocks = 8;
+  static constexpr std::size_t WindowBytes = Front + WindowBlocks * BlockSize;
+  static_assert(Front % 64 == 0 && BlockSize % 64 == 0);
+  // The longest item left in the window, trailing spaces counted: while it
+  // is kept, up to three more reads may come (one in it, one for the byte
+  // after its line end, one when the caller asks whether the data end),
+  // and they still fit behind it. A longer item is copied out.
+  static constexpr std::size_t MaxItemInPlace = WindowBytes - Front - 3 * BlockSize;
+  static_assert(MaxItemInPlace < MaxTextLength);
+  static constexpr std::size_t NoKeep = SIZE_MAX;
+
   // Makes the next byte available; false at the end of data.
   bool More() { return position_ != filled_ || MoreAtBoundary(); }
-  // The rest of More, at the end of a block.
+  // The rest of More, at the end of what was read.
   bool MoreAtBoundary();
   // Reads the next block that has a byte to give; false at the end of the
-  // data. A block ends at an end-of-file mark, and no block follows it.
+  // data. The data end at an end-of-file mark, and nothing after it is read.
   bool Refill();
+  // Moves the bytes still needed to the front of the window, whole words
+  // of marks with them.
+  void MakeRoom();
+  // Marks the bytes read from `from` on, and ends the data at an
+  // end-of-file mark among them.
+  void MarkRead(std::size_t from);
   // Steps over a UTF-8 byte-order mark at the very start of the file.
   void SkipByteOrderMark();
   // Where the run of the item that begins at position_ ends, before
@@ -68,14 +96,16 @@ class ItemReader {
       specials_[special_count_++] = static_cast<std::uint16_t>(place);
   }
   void ReadQuoted(std::string& item);
-  void ReadUnquoted(std::string& item);
+  std::span<char> ReadUnquoted();
+  // The rest of an unquoted item once it is copied out into `item`.
+  void ReadUnquotedRest(std::string& item);
   void ReadQuotedAfterBlanks(std::string& item);
   void SkipRestOfItem();
   // A line end is CR LF, LF CR, a lone CR or a lone LF: after its first
   // byte, `first`, the other of the two is taken when it follows directly.
   void FinishLineEnd(char first) {
     char second = first == '\r' ? '\n' : '\r';
-    if (More() && buffer_[position_] == second) ++position_;
+    if (More() && window_[position_] == second) ++position_;
   }
   // Appends bytes of an unquoted item, up to the text limit.
   void Append(std::string& item, const char* bytes, std::size_t count) {
@@ -89,15 +119,22 @@ class ItemReader {
 
   std::unique_ptr<ByteSource> source_;
   int file_number_;
-  std::array<char, BlockSize> buffer_{};
-  // The marked bytes of the block in buffer_.
-  BlockMarks marks_;
+  // The bytes read, and after them the bytes that the marking pass looks
+  // at beyond the last word of them.
+  alignas(64) std::array<char, WindowBytes + 64> window_{};
+  // The marks of the window's bytes, word by word.
+  std::array<std::uint64_t, WindowBytes / 64> marks_{};
+  // An item that is not left in the window.
+  std::string item_;
   // Room for a special at every place of an item: one no longer than the
   // text limit, and the block at whose end it is found too long.
   std::unique_ptr<std::uint16_t[]> specials_{new std::uint16_t[MaxTextLength + BlockSize]};
   std::size_t special_count_ = 0;
-  std::size_t position_ = 0;
-  std::size_t filled_ = 0;
+  std::size_t position_ = Front;
+  std::size_t filled_ = Front;
+  // Where the item being read, or read last, begins in the window, when it
+  // is left there: the bytes from here on are kept.
+  std::size_t keep_ = NoKeep;
   bool ended_ = false;
   bool at_start_ = true;
   // The source gave its last byte while the start of the file was read,

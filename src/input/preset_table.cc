@@ -45,31 +45,22 @@ void PresetTable::Add(std::string_view item, std::span<const std::uint16_t> spec
   std::string_view key_text = CharacterAt(padded, FrequencyKeyLength + 1, by);
   if (static_cast<std::size_t>(key_text.data() - padded.data()) != FrequencyKeyLength) return;
   FrequencyKey key(padded);
-  auto code = [&](std::size_t position) {
-    Code code;
-    std::string_view text = CharacterAt(padded, position, by);
-    std::copy(text.begin(), text.end(), code.bytes.begin());
-    code.size = static_cast<std::uint8_t>(text.size());
-    return code;
-  };
+  auto code = [&](std::size_t position) { return ShortText(CharacterAt(padded, position, by)); };
   for (std::size_t i = FirstSlot(key);; i = (i + 1) % Slots) {
     Slot& slot = slots_[i];
     if (!slot.used) {
-      slot = {.used = true,
-              .key = key,
-              .preset_code = code(PresetCodeColumn),
-              .page_code = code(PageCodeColumn)};
+      slot = {.used = true, .key = key, .codes = {code(PresetCodeColumn), code(PageCodeColumn)}};
       return;
     }
     if (slot.key == key) return;  // an earlier entry has the key
   }
 }
 
-PresetValues PresetTable::LookupPreset(FrequencyKey key) const {
+const PresetValues& PresetTable::LookupPreset(FrequencyKey key) const {
   for (std::size_t i = FirstSlot(key);; i = (i + 1) % Slots) {
     const Slot& slot = slots_[i];
     if (!slot.used) return NoPreset;
-    if (slot.key == key) return {slot.preset_code.text(), slot.page_code.text()};
+    if (slot.key == key) return slot.codes;
   }
 }
 
@@ -85,9 +76,9 @@ ItemReader OpenPresetFile(Files& files, std::optional<FileId> load_file) {
 }
 
 void LoadPresetTable(ItemReader& preset_file, PresetTable& table) {
-  std::string item;
   while (!preset_file.AtEnd()) {
-    preset_file.ReadItem(item);
+    std::span<char> bytes = preset_file.ReadItem();
+    std::string_view item(bytes.data(), bytes.size());
     if (!item.empty() && item.front() == ';') continue;
     if (table.size() == MaxPresets)
       throw Failure{Message::Stop, site::TooManyPresets, TooManyPresetsNotice};

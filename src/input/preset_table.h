@@ -12,6 +12,7 @@
 
 #include "input/frequency_key.h"
 #include "input/item_reader.h"
+#include "text/short_text.h"
 #include "text/utf8.h"
 
 namespace ravo {
@@ -41,10 +42,10 @@ static_assert(NoticeNames(TooManyPresetsNotice, MaxPresets));
 // The PRESET and PAGE values of a frequency: one character each, or
 // NoPreset when the table has no entry for it.
 struct PresetValues {
-  std::string_view preset;
-  std::string_view page;
+  ShortText preset;
+  ShortText page;
 };
-inline constexpr PresetValues NoPreset{"  ", "  "};
+inline constexpr PresetValues NoPreset{ShortText("  "), ShortText("  ")};
 
 class PresetTable {
  public:
@@ -61,22 +62,16 @@ class PresetTable {
   std::size_t size() const { return size_; }
 
   // The codes of the first entry, in file order, whose key is `key`.
-  PresetValues LookupPreset(FrequencyKey key) const;
+  const PresetValues& LookupPreset(FrequencyKey key) const;
 
  private:
   // The first entry of each key, in the slot of the key's hash or, when
   // an earlier key has that slot, in the first free one after it. More
   // than twice as many slots as entries keep the searches short.
-  struct Code {
-    std::array<char, MaxUtf8SequenceLength> bytes{};
-    std::uint8_t size = 0;
-    std::string_view text() const { return {bytes.data(), size}; }
-  };
   struct Slot {
     bool used = false;
     FrequencyKey key{"       "};
-    Code preset_code;
-    Code page_code;
+    PresetValues codes;
   };
   static constexpr std::size_t Slots = 512;
   static_assert(Slots > 2 * MaxPresets && std::has_single_bit(Slots));

@@ -1,5 +1,8 @@
 #include "input/station_record.h"
 
+#include <cstring>
+#include <span>
+
 #include "failure/failure.h"
 #include "input/frequency_key.h"
 #include "text/text.h"
@@ -13,42 +16,57 @@ namespace {
 // backslash a hyphen. Each byte replaced is replaced by one, so the
 // record's columns stay where they are, as they would if the record were
 // replaced whole once it is joined.
-void TakeItem(std::string& item, std::span<const std::uint16_t> specials, GrowingMeasure& measure) {
+void TakeItem(std::span<char> item, std::span<const std::uint16_t> specials,
+              GrowingMeasure& measure) {
   for (std::uint16_t at : specials) {
     char& c = item[at];
     if (c == '"') c = '\'';
     if (c == '\\') c = '-';
   }
-  measure.Add(item, specials);
+  measure.Add(std::string_view(item.data(), item.size()), specials);
 }
 
 }  // namespace
 
 void AssembleStationRecord(ItemReader& list, StationRecord& record) {
-  std::string& text = record.text;
   record.wide.clear();
-  list.ReadItem(text);
+  std::span<char> first = list.ReadItem();
   GrowingMeasure measure(&record.wide);
-  TakeItem(text, list.Specials(), measure);
+  TakeItem(first, list.Specials(), measure);
+  std::string_view text(first.data(), first.size());
   // The first item's own measure places its frequency; the spaces put in
-  // front of it count as well.
+  // front of it count as well. They go in front of it where it lies, when
+  // the reader leaves room there.
   if (std::size_t spaces = AlignmentSpaces(text, measure.measure())) {
-    text.insert(0, spaces, ' ');
+    if (spaces <= list.RoomInFront()) {
+      std::memset(first.data() - spaces, ' ', spaces);
+      text = {first.data() - spaces, first.size() + spaces};
+    } else {
+      record.joined.assign(spaces, ' ');
+      record.joined += text;
+      text = record.joined;
+    }
     measure.AddAsciiInFront(spaces);
   }
   // The record is never longer than the text limit; the first item is not
   // longer either, but alignment may push it over.
   if (text.size() > MaxTextLength) Fail(Message::IllegalFunctionCall, site::RecordTooLong);
-  std::string& item = record.item;
-  while (measure.Length() < MinRecordLength) {
-    list.ReadItem(item);
-    if (text.size() + 1 + item.size() > MaxTextLength)
-      Fail(Message::IllegalFunctionCall, site::RecordTooLong);
-    text += ' ';
-    measure.AddAscii(1);
-    TakeItem(item, list.Specials(), measure);
-    text += item;
+  if (measure.Length() < MinRecordLength) {
+    // Further items are joined to a copy, as reading them moves the window.
+    std::string& joined = record.joined;
+    if (text.data() != joined.data()) joined.assign(text);
+    while (measure.Length() < MinRecordLength) {
+      std::span<char> item = list.ReadItem();
+      if (joined.size() + 1 + item.size() > MaxTextLength)
+        Fail(Message::IllegalFunctionCall, site::RecordTooLong);
+      joined += ' ';
+      measure.AddAscii(1);
+      TakeItem(item, list.Specials(), measure);
+      joined.append(item.data(), item.size());
+    }
+    text = joined;
   }
+  record.text = text;
   record.measure = measure.measure();
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/item_reader.h"
@@ -17,15 +18,18 @@ inline constexpr std::size_t MinRecordLength = 280;
 // One assembled record: at least MinRecordLength positions long, no double
 // quote and no backslash. Its first positions are its frequency key.
 struct StationRecord {
-  std::string text;
+  // Where the record lies: in the station list's window when it is one item
+  // left there, else in `joined`. Valid until the list is read again.
+  std::string_view text;
   // How its positions are counted: bytes, or the characters of a record
   // in UTF-8.
   Measure measure = Measure::Bytes;
   // In a record measured in characters: the byte where each character of
   // more than one byte begins, in order.
   std::vector<std::uint16_t> wide;
-  // Room for the items after the first while they are read.
-  std::string item;
+  // A record of several items, joined, or one that could not be aligned
+  // where it lies.
+  std::string joined;
 };
 
 // Reads the next record into `record`: the first item with its frequency

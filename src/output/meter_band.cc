@@ -51,7 +51,7 @@ static_assert(LongestLabel() == LongestBandLabel);
 constexpr std::size_t MaxPoints = 2 * std::size(Table);
 struct Segments {
   std::array<std::uint64_t, MaxPoints> starts{};
-  std::array<std::string_view, MaxPoints> labels{};
+  std::array<ShortText, MaxPoints> labels{};
   std::size_t count = 0;
 };
 
@@ -79,14 +79,15 @@ constexpr Segments Segmented = [] {
 
 }  // namespace
 
-std::string_view ClassifyMeterBand(FrequencyKey key) {
+const ShortText& ClassifyMeterBand(FrequencyKey key) {
   // The last point at or below the key begins its segment; below the
   // first point no band holds it. A search of halves of a power of two:
   // each step the same few instructions.
   std::size_t at = 0;  // the points before `at` are at or below the key
   for (std::size_t half = std::bit_floor(Segmented.count); half > 0; half /= 2)
     if (at + half <= Segmented.count && Segmented.starts[at + half - 1] <= key.value()) at += half;
-  return at == 0 ? std::string_view() : Segmented.labels[at - 1];
+  static constexpr ShortText None;
+  return at == 0 ? None : Segmented.labels[at - 1];
 }
 
 }  // namespace ravo

@@ -5,15 +5,17 @@
 #include <string_view>
 
 #include "input/frequency_key.h"
+#include "text/short_text.h"
 
 namespace ravo {
 
 // The label of the last band of the table whose inclusive bounds hold
 // `key`, the bounds compared with it as text; the empty text when none
 // does.
-std::string_view ClassifyMeterBand(FrequencyKey key);
+const ShortText& ClassifyMeterBand(FrequencyKey key);
 
 // The most characters a band label has.
 inline constexpr std::size_t LongestBandLabel = 3;
+static_assert(LongestBandLabel <= ShortText::MaxSize);
 
 }  // namespace ravo

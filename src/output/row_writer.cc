@@ -94,7 +94,7 @@ constexpr std::size_t MaxRowBytes(std::size_t bytes_per_column) {
   for (const Piece& piece : Row) size += LongestOf(piece, bytes_per_column, MaxUtf8SequenceLength);
   return size;
 }
-static_assert(MaxRowBytes(MaxUtf8SequenceLength) <= LoadFileWriter::MaxLineRoom);
+static_assert(MaxRowBytes(MaxUtf8SequenceLength) + ShortText::Room <= LoadFileWriter::MaxLineRoom);
 
 // The columns of the row in the record's order but for STATUS and STN,
 // which the cursor of a record measured in characters relies on.
@@ -109,9 +109,16 @@ static_assert([] {
 }());
 
 // Puts a short value, a code or a band label, byte by byte.
-char* PutShort(char* at, std::string_view text) {
-  for (char c : text) *at++ = c;
+char* PutShort(char* at, const ShortText& text) {
+  for (char c : text.view()) *at++ = c;
   return at;
+}
+
+// The same in the fast form: its whole word in one store, the bytes after
+// the text to be covered by the pieces that follow.
+[[gnu::always_inline]] inline char* PutShortWord(char* at, const ShortText& text) {
+  std::memcpy(at, text.word().data(), ShortText::Room);
+  return at + text.size();
 }
 
 // Puts one piece, whichever it is: the plain form, and the fast one's for
@@ -191,10 +198,33 @@ template <std::size_t I, class Columns>
     if constexpr (piece.kind == Piece::HourFlag) *place = values.flags[piece.hour];
     if constexpr (EndsRun(I, columns_of_bytes)) return at + text.size();
     return at;
+  } else if constexpr (piece.kind == Piece::PresetValue) {
+    return PutShortWord(at, values.presets.preset);
+  } else if constexpr (piece.kind == Piece::PageValue) {
+    return PutShortWord(at, values.presets.page);
+  } else if constexpr (piece.kind == Piece::MeterBand) {
+    return PutShortWord(at, values.band);
   } else {
     return PutOne(at, piece, values, columns);
   }
 }
+
+// A short value is followed by pieces of fixed size that cover the rest
+// of its word, but for the band, whose word may reach past the row by
+// what the fast form asks for in addition.
+constexpr bool CoveredAfterShortValues() {
+  for (std::size_t i = 0; i < std::size(Row); ++i) {
+    auto kind = Row[i].kind;
+    if (kind != Piece::PresetValue && kind != Piece::PageValue && kind != Piece::MeterBand)
+      continue;
+    std::size_t covered = 0;
+    for (std::size_t j = i + 1; j < std::size(Row) && covered < ShortText::Room; ++j)
+      covered += Row[j].kind == Piece::Text ? Row[j].text.size() : LongestOf(Row[j]);
+    if (covered < ShortText::Room && kind != Piece::MeterBand) return false;
+  }
+  return true;
+}
+static_assert(CoveredAfterShortValues());
 
 // The columns are a copy of their own here, whose address no store of the
 // row's bytes can reach.
@@ -209,7 +239,7 @@ char* PutFast(char* at, const RowValues& values, Columns columns, std::index_seq
 // knows, so that they stay in registers.
 template <class Columns>
 void WriteFast(const RowValues& values, const Columns& columns, LoadFileWriter& writer) {
-  char* row = writer.LineRoom(MaxRowBytes(Columns::BytesPerColumn));
+  char* row = writer.LineRoom(MaxRowBytes(Columns::BytesPerColumn) + ShortText::Room);
   char* at = PutFast(row, values, columns, std::make_index_sequence<std::size(Row)>());
   writer.CommitLines(static_cast<std::size_t>(at - row));
 }

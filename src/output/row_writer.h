@@ -39,9 +39,9 @@ constexpr Column Tail(Column c, std::size_t width) { return {c.first + c.width -
 // What a row's pieces that are not cut from columns are filled from.
 struct RowValues {
   bool has_status;
-  PresetValues presets;
+  const PresetValues& presets;
   HourFlags flags;
-  std::string_view band;
+  const ShortText& band;
 };
 
 // The columns of a record measured in bytes: each at its fixed place in

@@ -106,18 +106,16 @@ TEST(ItemReader, AtEndConsumesNothingAndStaysEnded) {
   ItemReader reader(std::make_unique<StringSource>("x", 1), 1);
   EXPECT_FALSE(reader.AtEnd());
   EXPECT_FALSE(reader.AtEnd());
-  std::string item;
-  reader.ReadItem(item);
-  EXPECT_EQ(item, "x");
+  std::span<char> item = reader.ReadItem();
+  EXPECT_EQ(std::string(item.begin(), item.end()), "x");
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_TRUE(reader.AtEnd());
 }
 
 TEST(ItemReader, ReadAtEndFailsWithLocationOfItsFile) {
   ItemReader reader(std::make_unique<StringSource>(""), 3);
-  std::string item;
   try {
-    reader.ReadItem(item);
+    reader.ReadItem();
     FAIL();
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.message, Message::InputPastEndOfFile);
@@ -153,9 +151,7 @@ TEST(ItemReader, ReadsTheFileInBlocks) {
   auto source = std::make_unique<StringSource>(std::string(5 * 512, 'a'), 1 << 20);
   auto* raw = source.get();
   ItemReader reader(std::move(source), 1);
-  std::string item;
-  reader.ReadItem(item);
-  EXPECT_EQ(item.size(), 5u * 512);
+  EXPECT_EQ(reader.ReadItem().size(), 5u * 512);
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_EQ(raw->reads, 6);  // five blocks of 512 bytes and the empty read at the end
 }

@@ -24,7 +24,7 @@ Records AssembleAll(const std::string& bytes) {
   try {
     while (!reader.AtEnd()) {
       AssembleStationRecord(reader, record);
-      result.records.push_back(record.text);
+      result.records.emplace_back(record.text);
       result.measures.push_back(record.measure);
     }
   } catch (const Failure& failure) {

@@ -172,11 +172,10 @@ class FakeConsole final : public Console {
 inline Reading ReadAll(const std::string& bytes, std::size_t chunk) {
   ItemReader reader(std::make_unique<StringSource>(bytes, chunk), 1);
   Reading reading;
-  std::string item;
   try {
     while (!reader.AtEnd()) {
-      reader.ReadItem(item);
-      reading.items.push_back(item);
+      std::span<char> item = reader.ReadItem();
+      reading.items.emplace_back(item.begin(), item.end());
     }
   } catch (const Failure& failure) {
     reading.failure = failure.message;
