@@ -38,8 +38,10 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   // front of it count as well. They go in front of it where it lies, when
   // the reader leaves room there.
   if (std::size_t spaces = AlignmentSpaces(text, measure.measure())) {
-    if (spaces <= list.RoomInFront()) {
-      std::memset(first.data() - spaces, ' ', spaces);
+    if (list.RoomInFront() >= MaxAlignmentSpaces) {
+      // As many as there can be, in a few stores; those in front of the
+      // ones counted are no part of the record.
+      std::memset(first.data() - MaxAlignmentSpaces, ' ', MaxAlignmentSpaces);
       text = {first.data() - spaces, first.size() + spaces};
     } else {
       record.joined.assign(spaces, ' ');

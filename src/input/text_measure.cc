@@ -77,10 +77,8 @@ void GrowingMeasure::AddWithSpecials(std::string_view piece,
   }
 }
 
-void GrowingMeasure::AddAsciiInFront(std::size_t count) {
-  AddAscii(count);
-  if (wide_)
-    for (auto& place : *wide_) place = static_cast<std::uint16_t>(place + count);
+void GrowingMeasure::MoveWide(std::size_t count) {
+  for (auto& place : *wide_) place = static_cast<std::uint16_t>(place + count);
 }
 
 }  // namespace ravo

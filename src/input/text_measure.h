@@ -53,7 +53,10 @@ class GrowingMeasure {
     characters_ += count;
   }
   // Bytes of ASCII put in front of the text.
-  void AddAsciiInFront(std::size_t count);
+  void AddAsciiInFront(std::size_t count) {
+    AddAscii(count);
+    if (wide_ && !wide_->empty()) MoveWide(count);
+  }
 
   Measure measure() const {
     return above_127_ && well_formed_ ? Measure::Characters : Measure::Bytes;
@@ -62,6 +65,8 @@ class GrowingMeasure {
   std::size_t Length() const { return measure() == Measure::Characters ? characters_ : bytes_; }
 
  private:
+  // Moves the places of the characters of several bytes `count` on.
+  void MoveWide(std::size_t count);
   void AddWithSpecials(std::string_view piece, std::span<const std::uint16_t> specials);
 
   std::size_t bytes_ = 0;

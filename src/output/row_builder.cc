@@ -29,7 +29,8 @@ void ConvertByteRecord(std::string_view record, const PresetTable& presets, Load
     std::memcpy(padded.data(), record.data(), record.size());
     columns.text = padded.data();
   }
-  FrequencyKey key(std::string_view(columns.text, Freq.width));
+  static_assert(Freq.first == 1 && Freq.width == FrequencyKeyLength && Status.first > 8);
+  const FrequencyKey key = FrequencyKey::OfLongText(columns.text);
   RowValues values{
       .has_status = has_status,
       .presets = presets.LookupPreset(key),

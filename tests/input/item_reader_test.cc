@@ -156,6 +156,49 @@ TEST(ItemReader, ReadsTheFileInBlocks) {
   EXPECT_EQ(raw->reads, 6);  // five blocks of 512 bytes and the empty read at the end
 }
 
+// Items of every length from none to past what the reader leaves where it
+// lies (it moves what it keeps to the front of its buffer as the file goes
+// on, and copies out a longer item), after every kind of separator, some
+// with trailing spaces or a NUL: each read whole, and the places of its
+// quotes, backslashes and bytes above 127 told right.
+TEST(ItemReader, ItemsOfEveryLengthAsTheFileGoesOn) {
+  const std::string separators[] = {",", "\r\n", "\n\r", "\r", "\n"};
+  std::string bytes;
+  std::vector<std::string> items;
+  std::vector<std::vector<std::uint16_t>> specials;
+  for (std::size_t length = 0, k = 0; length < 3300; length += 1 + length / 7, ++k) {
+    std::string item;
+    std::vector<std::uint16_t> places;
+    for (std::size_t i = 0; i < length; ++i) {
+      // Now and then a byte that the record looks at, never a blank at
+      // either end.
+      std::size_t pick = (i * 31 + k) % 97;
+      char c = static_cast<char>('a' + (i + k) % 26);
+      if (i > 0 && i + 1 < length && pick < 3) c = "\"\\\xe9"[pick];
+      if (IsMarked(c)) places.push_back(static_cast<std::uint16_t>(item.size()));
+      item += c;
+    }
+    std::string written = item;
+    if (k % 3 == 1) written += std::string(k % 11, ' ');
+    if (k % 7 == 2 && length > 1) written.insert(1, 1, '\0');
+    bytes += written + separators[k % std::size(separators)];
+    items.push_back(item);
+    specials.push_back(places);
+  }
+  for (std::size_t chunk : {1, 3, 512}) {
+    ItemReader reader(std::make_unique<StringSource>(bytes, chunk), 1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      ASSERT_FALSE(reader.AtEnd()) << i;
+      std::span<char> item = reader.ReadItem();
+      ASSERT_EQ(std::string(item.begin(), item.end()), items[i]) << "item " << i << ", chunk " << chunk;
+      std::span<const std::uint16_t> places = reader.Specials();
+      ASSERT_EQ(std::vector<std::uint16_t>(places.begin(), places.end()), specials[i])
+          << "item " << i << ", chunk " << chunk;
+    }
+    EXPECT_TRUE(reader.AtEnd());
+  }
+}
+
 TEST(OpenForReading, RefusesABadFileName) {
   MemoryFiles files;
   files.Put("a;b", "");
