@@ -94,7 +94,7 @@ constexpr std::size_t MaxRowBytes(std::size_t bytes_per_column) {
   for (const Piece& piece : Row) size += LongestOf(piece, bytes_per_column, MaxUtf8SequenceLength);
   return size;
 }
-static_assert(MaxRowBytes(MaxUtf8SequenceLength) + ShortText::Room <= LoadFileWriter::MaxLineRoom);
+static_assert(MaxRowBytes(MaxUtf8SequenceLength) + MaxStoredPast <= LoadFileWriter::MaxLineRoom);
 
 // The columns of the row in the record's order but for STATUS and STN,
 // which the cursor of a record measured in characters relies on.
@@ -141,90 +141,43 @@ template <class Columns>
   return at;
 }
 
-// The fast form of a record measured in bytes, whose every column has a
-// size known when the program is built: runs of pieces of fixed size, each
-// run's texts put in one copy, the columns and flags of the run then put in
-// their places in it. (Storing each byte once, text by text, takes more
-// instructions: a text between two values is three bytes, which a copy of
-// a run puts with its neighbours in a few stores of 16.) A record measured
-// in characters has pieces of fixed size only in its texts and flags.
-constexpr bool FixedSize(const Piece& piece, bool columns_of_bytes) {
-  return piece.kind == Piece::Text || piece.kind == Piece::HourFlag ||
-         (piece.kind == Piece::Cut && columns_of_bytes);
-}
-
-// The runs of the row's pieces of fixed size, and where each piece stands
-// in its run.
-constexpr std::size_t RunStart(std::size_t i, bool columns_of_bytes) {
-  while (i > 0 && FixedSize(Row[i - 1], columns_of_bytes)) --i;
-  return i;
-}
-constexpr std::size_t PlaceInRun(std::size_t i, bool columns_of_bytes) {
-  std::size_t place = 0;
-  for (std::size_t j = RunStart(i, columns_of_bytes); j < i; ++j) place += LongestOf(Row[j]);
-  return place;
-}
-constexpr bool EndsRun(std::size_t i, bool columns_of_bytes) {
-  return i + 1 == std::size(Row) || !FixedSize(Row[i + 1], columns_of_bytes);
-}
-constexpr std::size_t RunSize(std::size_t start, bool columns_of_bytes) {
-  std::size_t size = 0;
-  for (std::size_t j = start; j < std::size(Row) && FixedSize(Row[j], columns_of_bytes); ++j)
-    size += LongestOf(Row[j]);
-  return size;
-}
-template <std::size_t Start, bool ColumnsOfBytes>
-constexpr auto RunText = [] {
-  std::array<char, RunSize(Start, ColumnsOfBytes)> text{};
-  for (std::size_t j = Start, at = 0; at < text.size(); at += LongestOf(Row[j++]))
-    for (std::size_t k = 0; k < Row[j].text.size(); ++k) text[at + k] = Row[j].text[k];
-  return text;
+// The fast form: each piece stored in its turn at its place in stores of a
+// whole word or more (StoredBytes), so that a text between two values is
+// one store of 4 and a column one or two of 16; what a store puts past its
+// piece, the pieces after it cover. Each piece is known when the program
+// is built, so that every copy has a size known then.
+template <std::size_t I>
+constexpr auto WideText = [] {
+  constexpr std::string_view text = Row[I].text;
+  static_assert(text.size() <= 16);
+  std::array<char, StoredBytes(text.size())> stored{};
+  for (std::size_t k = 0; k < text.size(); ++k) stored[k] = text[k];
+  return stored;
 }();
 
-// Puts the Ith piece of the fast form at `at` and returns where the next
-// goes; in a run of pieces of fixed size `at` stays at the run's start
-// until the run ends. The piece is known when the program is built, so
-// that every copy of a fixed size is made as such.
 template <std::size_t I, class Columns>
 [[gnu::always_inline]] inline char* PutPiece(char* at, const RowValues& values, Columns& columns) {
   constexpr Piece piece = Row[I];
-  constexpr bool columns_of_bytes = Columns::BytesPerColumn == 1;
-  if constexpr (FixedSize(piece, columns_of_bytes)) {
-    constexpr std::size_t start = RunStart(I, columns_of_bytes);
-    constexpr const auto& text = RunText<start, columns_of_bytes>;
-    if constexpr (I == start) std::memcpy(at, text.data(), text.size());
-    char* place = at + PlaceInRun(I, columns_of_bytes);
-    if constexpr (piece.kind == Piece::Cut) columns.Put(place, piece.column);
-    if constexpr (piece.kind == Piece::HourFlag) *place = values.flags[piece.hour];
-    if constexpr (EndsRun(I, columns_of_bytes)) return at + text.size();
-    return at;
+  if constexpr (piece.kind == Piece::Text) {
+    std::memcpy(at, WideText<I>.data(), WideText<I>.size());
+    return at + piece.text.size();
+  } else if constexpr (piece.kind == Piece::Cut) {
+    return columns.template PutWide<piece.column>(at);
+  } else if constexpr (piece.kind == Piece::StatusValue) {
+    return values.has_status ? columns.template PutWide<Status>(at) : at;
+  } else if constexpr (piece.kind == Piece::HourFlag) {
+    *at = values.flags[piece.hour];
+    return at + 1;
   } else if constexpr (piece.kind == Piece::PresetValue) {
     return PutShortWord(at, values.presets.preset);
   } else if constexpr (piece.kind == Piece::PageValue) {
     return PutShortWord(at, values.presets.page);
-  } else if constexpr (piece.kind == Piece::MeterBand) {
-    return PutShortWord(at, values.band);
   } else {
-    return PutOne(at, piece, values, columns);
+    static_assert(piece.kind == Piece::MeterBand);
+    return PutShortWord(at, values.band);
   }
 }
-
-// A short value is followed by pieces of fixed size that cover the rest
-// of its word, but for the band, whose word may reach past the row by
-// what the fast form asks for in addition.
-constexpr bool CoveredAfterShortValues() {
-  for (std::size_t i = 0; i < std::size(Row); ++i) {
-    auto kind = Row[i].kind;
-    if (kind != Piece::PresetValue && kind != Piece::PageValue && kind != Piece::MeterBand)
-      continue;
-    std::size_t covered = 0;
-    for (std::size_t j = i + 1; j < std::size(Row) && covered < ShortText::Room; ++j)
-      covered += Row[j].kind == Piece::Text ? Row[j].text.size() : LongestOf(Row[j]);
-    if (covered < ShortText::Room && kind != Piece::MeterBand) return false;
-  }
-  return true;
-}
-static_assert(CoveredAfterShortValues());
+static_assert(ShortText::Room <= MaxStoredPast);
 
 // The columns are a copy of their own here, whose address no store of the
 // row's bytes can reach.
@@ -239,7 +192,7 @@ char* PutFast(char* at, const RowValues& values, Columns columns, std::index_seq
 // knows, so that they stay in registers.
 template <class Columns>
 void WriteFast(const RowValues& values, const Columns& columns, LoadFileWriter& writer) {
-  char* row = writer.LineRoom(MaxRowBytes(Columns::BytesPerColumn) + ShortText::Room);
+  char* row = writer.LineRoom(MaxRowBytes(Columns::BytesPerColumn) + MaxStoredPast);
   char* at = PutFast(row, values, columns, std::make_index_sequence<std::size(Row)>());
   writer.CommitLines(static_cast<std::size_t>(at - row));
 }

@@ -36,6 +36,34 @@ constexpr Column Freq{1, 7}, Station{8, 22}, Utc{30, 9}, Days{39, 7}, Language{4
 constexpr Column Head(Column c, std::size_t width) { return {c.first, width}; }
 constexpr Column Tail(Column c, std::size_t width) { return {c.first + c.width - width, width}; }
 
+// How the fast form stores a piece of `size` bytes: in one word of 4, 8 or
+// 16 bytes, or in words of 16 the last of which ends with the piece. What
+// it stores past the piece, the pieces after it cover, as each is stored
+// in its turn at its place; the row has room for it.
+constexpr std::size_t StoredBytes(std::size_t size) {
+  return size <= 4 ? 4 : size <= 8 ? 8 : size <= 16 ? 16 : size;
+}
+inline constexpr std::size_t MaxStoredPast = 16;
+
+// Copies `Size` bytes so, when `from` has StoredBytes(Size) bytes to read;
+// else exactly.
+template <std::size_t Size, bool Readable>
+[[gnu::always_inline]] inline void CopyWide(char* to, const char* from) {
+  if constexpr (!Readable) {
+    std::memcpy(to, from, Size);
+  } else if constexpr (Size <= 16) {
+    std::memcpy(to, from, StoredBytes(Size));
+  } else {
+    for (std::size_t at = 0; at + 16 < Size; at += 16) std::memcpy(to + at, from + at, 16);
+    std::memcpy(to + Size - 16, from + Size - 16, 16);
+  }
+}
+
+// Whether what the fast form reads of a column lies within the record's
+// first Status.first positions, which every record that a row is written
+// from has (one that ends before is filled up with spaces).
+constexpr bool WideReadFits(Column c) { return c.first - 1 + StoredBytes(c.width) <= Status.first; }
+
 // What a row's pieces that are not cut from columns are filled from.
 struct RowValues {
   bool has_status;
@@ -52,6 +80,12 @@ struct ByteColumns {
   [[gnu::always_inline]] char* Put(char* at, Column c) {
     std::memcpy(at, text + c.first - 1, c.width);
     return at + c.width;
+  }
+  // The same in the fast form's stores.
+  template <Column C>
+  [[gnu::always_inline]] char* PutWide(char* at) {
+    CopyWide<C.width, WideReadFits(C)>(at, text + C.first - 1);
+    return at + C.width;
   }
   const char* text;
 };
@@ -146,6 +180,24 @@ struct CharacterColumns {
       return at + c.width;
     }
     return PutBytes(at, text + from, to - from);
+  }
+
+  // The same in the fast form's stores, for a column that holds no
+  // character of several bytes. A record in UTF-8 has a byte for each of
+  // its first Status.first positions and more, so that what is read from
+  // a position lies within it if it would in a record of bytes.
+  template <Column C>
+  [[gnu::always_inline]] char* PutWide(char* at) {
+    if constexpr (OutOfOrder(C)) {
+      return Put(at, C);
+    } else {
+      std::size_t from = places.Forward(C.first - 1);
+      if (!places.WideBefore(C.first - 1 + C.width)) {
+        CopyWide<C.width, WideReadFits(C)>(at, text + from);
+        return at + C.width;
+      }
+      return PutBytes(at, text + from, places.Forward(C.first - 1 + C.width) - from);
+    }
   }
 
   // A column that holds a character of several bytes: apart, so that the
