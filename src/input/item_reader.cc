@@ -91,6 +91,8 @@ void ItemReader::MarkRead(std::size_t from) {
       if (window_[at] == EndOfFileMark) {
         filled_ = at;
         source_drained_ = true;
+        // The walks over the marks rely on no bit after the data's end.
+        marks_[word] &= (std::uint64_t{1} << (at % 64)) - 1;
         return;
       }
     }
@@ -117,21 +119,30 @@ bool ItemReader::AtEnd() { return !More(); }
 
 template <class IsStop>
 std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
-  // The marked bytes from position_ on, word by word of the marks.
+  // The marked bytes from position_ on, word by word of the marks, up to
+  // the word of the last byte read, whose bits past it are clear.
+  const std::size_t end_word = (filled_ + 63) / 64;
   std::size_t word = position_ / 64;
   std::uint64_t bits = marks_[word] & (~std::uint64_t{0} << (position_ % 64));
+  // A byte's place in the item is its place in the window less that of
+  // the run, plus `base` (the numbers wrap alike).
+  const std::size_t to_place = base - position_;
+  std::uint16_t* noted = specials_.get() + special_count_;
+  std::size_t stop = filled_;
   for (;;) {
-    while (bits == 0) {
-      if (++word * 64 >= filled_) return filled_;
-      bits = marks_[word];
-    }
+    while (bits == 0 && ++word < end_word) bits = marks_[word];
+    if (bits == 0) break;
     std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-    if (at >= filled_) return filled_;
     bits &= bits - 1;
     char c = window_[at];
-    if (is_stop(c)) return at;
-    NoteSpecial(c, base + (at - position_));
+    if (is_stop(c)) {
+      stop = at;
+      break;
+    }
+    if (IsSpecial(c)) *noted++ = static_cast<std::uint16_t>(at + to_place);
   }
+  special_count_ = static_cast<std::size_t>(noted - specials_.get());
+  return stop;
 }
 
 std::span<char> ItemReader::ReadItem() {

@@ -85,18 +85,21 @@ class ItemReader {
   void MarkRead(std::size_t from);
   // Steps over a UTF-8 byte-order mark at the very start of the file.
   void SkipByteOrderMark();
-  // Where the run of the item that begins at position_ ends, before
-  // filled_: at the first byte that `is_stop` takes; the specials before it
-  // are noted, at their places in the item, the run beginning at `base`.
+  // Where the run of the item that begins at position_ ends: at the first
+  // marked byte that `is_stop` takes, else at filled_; the specials before
+  // it are noted, at their places in the item, the run beginning at `base`.
   template <class IsStop>
   std::size_t RunEnd(std::size_t base, IsStop is_stop);
-  // Notes a byte of the item, at `place`, that the record looks at: a
-  // double quote, a backslash or a byte above 127. Of the marked bytes,
-  // those are the ones that are neither controls nor commas.
-  void NoteSpecial(char c, std::size_t place) {
+  // Whether a marked byte is one that the record looks at: a double quote,
+  // a backslash or a byte above 127. Of the marked bytes, those are the
+  // ones that are neither controls nor commas.
+  static bool IsSpecial(char c) {
     static_assert(IsMarked('"') && IsMarked('\\') && IsMarked(','));
-    if (static_cast<unsigned char>(c) >= 32 && c != ',')
-      specials_[special_count_++] = static_cast<std::uint16_t>(place);
+    return static_cast<unsigned char>(c) >= 32 && c != ',';
+  }
+  // Notes such a byte of the item at `place`.
+  void NoteSpecial(char c, std::size_t place) {
+    if (IsSpecial(c)) specials_[special_count_++] = static_cast<std::uint16_t>(place);
   }
   void ReadQuoted(std::string& item);
   std::span<char> ReadUnquoted();

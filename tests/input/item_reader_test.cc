@@ -42,6 +42,10 @@ const Case Cases[] = {
      "cd",
      {{"ab"}}},
     {"mark after spaces", "a\r\n  \x1a", {{"a"}, PastEnd}},
+    {"marked bytes behind the mark",
+     "ab\x1a"
+     ",\"\xe9\r\nc",
+     {{"ab"}}},
     {"quoted item keeps comma and spaces", DQ + "a, b" + DQ + " , c\r\n", {{"a, b", "c"}}},
     {"text after a closing quote", DQ + "abc" + DQ + "def,g", {{"abc", "def", "g"}}},
     {"quoted item across a line end", DQ + "a\r\nb" + DQ + "\r\nc", {{"a\r\nb", "c"}}},
