@@ -116,6 +116,9 @@ class CharacterPlaces {
   // Whether a character of several bytes not yet passed stands before
   // `position`.
   bool WideBefore(std::size_t position) const { return next_position_ < position; }
+  // How many bytes on from its number a position begins that no such
+  // character stands before.
+  std::size_t Shift() const { return shift_; }
 
  private:
   // The position of the next character of several bytes not yet passed.
@@ -182,20 +185,23 @@ struct CharacterColumns {
     return PutBytes(at, text + from, to - from);
   }
 
-  // The same in the fast form's stores, for a column that holds no
-  // character of several bytes. A record in UTF-8 has a byte for each of
-  // its first Status.first positions and more, so that what is read from
-  // a position lies within it if it would in a record of bytes.
+  // The same in the fast form's stores. A column before which no character
+  // of several bytes is left to pass is copied as in a record of bytes,
+  // from as many bytes further on as the characters before it have bytes
+  // after their first. (A record in UTF-8 has a byte for each of its first
+  // Status.first positions and more, so that what is read from a position
+  // lies within it if it would in a record of bytes.) For the others, a
+  // few in a row, the cursor walks on to the column's ends.
   template <Column C>
   [[gnu::always_inline]] char* PutWide(char* at) {
     if constexpr (OutOfOrder(C)) {
       return Put(at, C);
     } else {
-      std::size_t from = places.Forward(C.first - 1);
-      if (!places.WideBefore(C.first - 1 + C.width)) {
-        CopyWide<C.width, WideReadFits(C)>(at, text + from);
+      if (!places.WideBefore(C.first - 1 + C.width)) [[likely]] {
+        CopyWide<C.width, WideReadFits(C)>(at, text + places.Shift() + C.first - 1);
         return at + C.width;
       }
+      std::size_t from = places.Forward(C.first - 1);
       return PutBytes(at, text + from, places.Forward(C.first - 1 + C.width) - from);
     }
   }
