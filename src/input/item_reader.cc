@@ -115,8 +115,6 @@ void ItemReader::SkipByteOrderMark() {
   if (read().starts_with(ByteOrderMark)) position_ = Front + ByteOrderMark.size();
 }
 
-bool ItemReader::AtEnd() { return !More(); }
-
 template <class IsStop>
 std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
   // The marked bytes from position_ on, word by word of the marks, up to

@@ -28,7 +28,7 @@ class ItemReader {
 
   // Whether the file is at its end of data: no byte left, or the next byte
   // is the end-of-file mark (26). Consumes nothing; once true, stays true.
-  bool AtEnd();
+  bool AtEnd() { return !More(); }
 
   // Reads the next item: its bytes, which the caller may change, valid
   // until the next item is read. An unquoted item is left where it lies

@@ -12,17 +12,13 @@ namespace ravo {
 LoadFileWriter::LoadFileWriter(std::unique_ptr<ByteSink> sink)
     : sink_(std::move(sink)), id_(sink_ ? sink_->Id() : std::nullopt) {}
 
-char* LoadFileWriter::LineRoom(std::size_t size) {
-  if (buffer_.size() - filled_ < size) {
-    std::memmove(buffer_.data(), buffer_.data() + start_, filled_ - start_);
-    filled_ -= start_;
-    start_ = 0;
-  }
-  return buffer_.data() + filled_;
+void LoadFileWriter::MoveToFront() {
+  std::memmove(buffer_.data(), buffer_.data() + start_, filled_ - start_);
+  filled_ -= start_;
+  start_ = 0;
 }
 
-void LoadFileWriter::CommitLines(std::size_t used) {
-  filled_ += used;
+void LoadFileWriter::WriteBlocks() {
   while (filled_ - start_ >= BlockSize) Write(BlockSize);
 }
 

@@ -31,8 +31,14 @@ class LoadFileWriter {
   // which whole physical lines, each with its CR LF, are built in place, so
   // that nothing but the file system copies them; CommitLines then appends
   // the first `used` of them.
-  char* LineRoom(std::size_t size);
-  void CommitLines(std::size_t used);
+  char* LineRoom(std::size_t size) {
+    if (buffer_.size() - filled_ < size) MoveToFront();
+    return buffer_.data() + filled_;
+  }
+  void CommitLines(std::size_t used) {
+    filled_ += used;
+    if (filled_ - start_ >= BlockSize) WriteBlocks();
+  }
 
   // The file on disk that the load file is, where there is one.
   std::optional<FileId> Id() const { return id_; }
@@ -42,6 +48,10 @@ class LoadFileWriter {
   void Close();
 
  private:
+  // Moves the bytes not yet written to the front of the buffer.
+  void MoveToFront();
+  // Writes every whole block that is buffered.
+  void WriteBlocks();
   void Append(std::string_view bytes);
   // Writes the `count` bytes from start_ on. When the file system refuses,
   // every buffered byte is lost, the file is closed and the failure goes
