@@ -5,9 +5,9 @@
 
 #include <bit>
 #include <compare>
-#include <cstring>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "input/text_measure.h"

@@ -194,7 +194,8 @@ TEST(ItemReader, ItemsOfEveryLengthAsTheFileGoesOn) {
     for (std::size_t i = 0; i < items.size(); ++i) {
       ASSERT_FALSE(reader.AtEnd()) << i;
       std::span<char> item = reader.ReadItem();
-      ASSERT_EQ(std::string(item.begin(), item.end()), items[i]) << "item " << i << ", chunk " << chunk;
+      ASSERT_EQ(std::string(item.begin(), item.end()), items[i])
+          << "item " << i << ", chunk " << chunk;
       std::span<const std::uint16_t> places = reader.Specials();
       ASSERT_EQ(std::vector<std::uint16_t>(places.begin(), places.end()), specials[i])
           << "item " << i << ", chunk " << chunk;
