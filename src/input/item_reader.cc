@@ -125,7 +125,8 @@ std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
   // A byte's place in the item is its place in the window less that of
   // the run, plus `base` (the numbers wrap alike).
   const std::size_t to_place = base - position_;
-  std::uint16_t* noted = specials_.get() + special_count_;
+  std::uint16_t* delimiters = delimiters_end_;
+  std::uint16_t* high = high_bytes_end_;
   std::size_t stop = filled_;
   for (;;) {
     while (bits == 0 && ++word < end_word) bits = marks_[word];
@@ -137,15 +138,21 @@ std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
       stop = at;
       break;
     }
-    if (IsSpecial(c)) *noted++ = static_cast<std::uint16_t>(at + to_place);
+    if (IsHigh(c)) {
+      *high++ = static_cast<std::uint16_t>(at + to_place);
+    } else if (IsDelimiter(c)) {
+      *delimiters++ = static_cast<std::uint16_t>(at + to_place);
+    }
   }
-  special_count_ = static_cast<std::size_t>(noted - specials_.get());
+  delimiters_end_ = delimiters;
+  high_bytes_end_ = high;
   return stop;
 }
 
 std::span<char> ItemReader::ReadItem() {
   keep_ = NoKeep;
-  special_count_ = 0;
+  delimiters_end_ = noted_.get();
+  high_bytes_end_ = noted_.get() + MaxNoted;
   spaces_dropped_ = false;
   // Spaces before an item are skipped; nothing but spaces left is a failure.
   for (;;) {
@@ -285,7 +292,7 @@ void ItemReader::ReadQuotedAfterBlanks(std::string& item) {
       break;
     }
     if (c == '\0') continue;
-    if (IsMarked(c)) NoteSpecial(c, item.size());
+    if (IsMarked(c)) Note(c, item.size());
     item.push_back(c);
     if (item.size() > MaxTextLength)
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));

@@ -41,10 +41,14 @@ class ItemReader {
   // as well: some where the item was left in the window, else none.
   std::size_t RoomInFront() const { return keep_ == NoKeep ? 0 : keep_; }
 
-  // The places, in the item read last, of its double quotes, backslashes
-  // and bytes above 127, in order: what the station record looks at, so
-  // that it need not look at the other bytes again.
-  std::span<const std::uint16_t> Specials() const { return {specials_.get(), special_count_}; }
+  // The places, in the item read last, of the bytes that the station record
+  // looks at, so that it need not look at the others again: its double
+  // quotes and backslashes (the load file's delimiters), and apart its
+  // bytes above 127; each in order.
+  std::span<const std::uint16_t> Delimiters() const { return {noted_.get(), delimiters_end_}; }
+  std::span<const std::uint16_t> HighBytes() const {
+    return {noted_.get() + MaxNoted, high_bytes_end_};
+  }
 
   void Close() { source_->Close(); }
   // The file on disk that is read, where there is one.
@@ -86,20 +90,19 @@ class ItemReader {
   // Steps over a UTF-8 byte-order mark at the very start of the file.
   void SkipByteOrderMark();
   // Where the run of the item that begins at position_ ends: at the first
-  // marked byte that `is_stop` takes, else at filled_; the specials before
-  // it are noted, at their places in the item, the run beginning at `base`.
+  // marked byte that `is_stop` takes, else at filled_; the delimiters and
+  // high bytes before it are noted, at their places in the item, the run
+  // beginning at `base`.
   template <class IsStop>
   std::size_t RunEnd(std::size_t base, IsStop is_stop);
-  // Whether a marked byte is one that the record looks at: a double quote,
-  // a backslash or a byte above 127. Of the marked bytes, those are the
-  // ones that are neither controls nor commas.
-  static bool IsSpecial(char c) {
-    static_assert(IsMarked('"') && IsMarked('\\') && IsMarked(','));
-    return static_cast<unsigned char>(c) >= 32 && c != ',';
-  }
-  // Notes such a byte of the item at `place`.
-  void NoteSpecial(char c, std::size_t place) {
-    if (IsSpecial(c)) specials_[special_count_++] = static_cast<std::uint16_t>(place);
+  // Notes a marked byte of the item at `place` when it is one that the
+  // record looks at: a double quote, a backslash or a byte above 127.
+  static_assert(IsMarked('"') && IsMarked('\\'));
+  static bool IsDelimiter(char c) { return c == '"' || c == '\\'; }
+  static bool IsHigh(char c) { return static_cast<unsigned char>(c) > 127; }
+  void Note(char c, std::size_t place) {
+    if (IsHigh(c)) *high_bytes_end_++ = static_cast<std::uint16_t>(place);
+    if (IsDelimiter(c)) *delimiters_end_++ = static_cast<std::uint16_t>(place);
   }
   void ReadQuoted(std::string& item);
   std::span<char> ReadUnquoted();
@@ -132,10 +135,13 @@ class ItemReader {
   std::array<std::uint64_t, WindowBytes / 64> marks_{};
   // An item that is not left in the window.
   std::string item_;
-  // Room for a special at every place of an item: one no longer than the
-  // text limit, and the block at whose end it is found too long.
-  std::unique_ptr<std::uint16_t[]> specials_{new std::uint16_t[MaxTextLength + BlockSize]};
-  std::size_t special_count_ = 0;
+  // Room for a delimiter, and apart for a high byte, at every place of an
+  // item: one no longer than the text limit, and the block at whose end it
+  // is found too long.
+  static constexpr std::size_t MaxNoted = MaxTextLength + BlockSize;
+  std::unique_ptr<std::uint16_t[]> noted_{new std::uint16_t[2 * MaxNoted]};
+  std::uint16_t* delimiters_end_ = noted_.get();
+  std::uint16_t* high_bytes_end_ = noted_.get() + MaxNoted;
   std::size_t position_ = Front;
   std::size_t filled_ = Front;
   // Where the item being read, or read last, begins in the window, when it

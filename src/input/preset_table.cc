@@ -32,9 +32,9 @@ std::string_view CharacterAt(std::string_view text, std::size_t position, Measur
 
 }  // namespace
 
-void PresetTable::Add(std::string_view item, std::span<const std::uint16_t> specials) {
+void PresetTable::Add(std::string_view item, std::span<const std::uint16_t> high_bytes) {
   GrowingMeasure measure;
-  measure.Add(item, specials);
+  measure.Add(item, high_bytes);
   std::string padded;
   if (measure.Length() < PresetItemWidth) padded.assign(PresetItemWidth - measure.Length(), ' ');
   padded += item;
@@ -82,7 +82,7 @@ void LoadPresetTable(ItemReader& preset_file, PresetTable& table) {
     if (!item.empty() && item.front() == ';') continue;
     if (table.size() == MaxPresets)
       throw Failure{Message::Stop, site::TooManyPresets, TooManyPresetsNotice};
-    table.Add(item, preset_file.Specials());
+    table.Add(item, preset_file.HighBytes());
   }
 }
 

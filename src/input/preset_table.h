@@ -54,9 +54,9 @@ class PresetTable {
   // from PresetCodeColumn and the page code from PageCodeColumn. An item
   // that holds a byte above 127 and is well-formed UTF-8 counts its
   // characters, each code then one character of one to four bytes; every
-  // other item counts bytes. `specials` are the places of the item's bytes
-  // above 127 among others, as the item reader gives them.
-  void Add(std::string_view item, std::span<const std::uint16_t> specials = {});
+  // other item counts bytes. `high_bytes` are the places of the item's
+  // bytes above 127, as the item reader gives them.
+  void Add(std::string_view item, std::span<const std::uint16_t> high_bytes = {});
   // The number of entries added, including those whose key an earlier
   // entry has.
   std::size_t size() const { return size_; }

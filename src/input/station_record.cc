@@ -16,14 +16,9 @@ namespace {
 // backslash a hyphen. Each byte replaced is replaced by one, so the
 // record's columns stay where they are, as they would if the record were
 // replaced whole once it is joined.
-void TakeItem(std::span<char> item, std::span<const std::uint16_t> specials,
-              GrowingMeasure& measure) {
-  for (std::uint16_t at : specials) {
-    char& c = item[at];
-    if (c == '"') c = '\'';
-    if (c == '\\') c = '-';
-  }
-  measure.Add(std::string_view(item.data(), item.size()), specials);
+void TakeItem(std::span<char> item, const ItemReader& list, GrowingMeasure& measure) {
+  for (std::uint16_t at : list.Delimiters()) item[at] = item[at] == '"' ? '\'' : '-';
+  measure.Add(std::string_view(item.data(), item.size()), list.HighBytes());
 }
 
 }  // namespace
@@ -32,12 +27,16 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   record.wide.clear();
   std::span<char> first = list.ReadItem();
   GrowingMeasure measure(&record.wide);
-  TakeItem(first, list.Specials(), measure);
+  TakeItem(first, list, measure);
   std::string_view text(first.data(), first.size());
   // The first item's own measure places its frequency; the spaces put in
   // front of it count as well. They go in front of it where it lies, when
-  // the reader leaves room there.
-  if (std::size_t spaces = AlignmentSpaces(text, measure.measure())) {
+  // the reader leaves room there. (The positions that the frequency is
+  // looked for in are bytes when no character of several bytes is among
+  // them.)
+  Measure by = measure.measure();
+  if (by == Measure::Characters && record.wide.front() >= MaxAlignmentSpaces) by = Measure::Bytes;
+  if (std::size_t spaces = AlignmentSpaces(text, by)) {
     if (list.RoomInFront() >= MaxAlignmentSpaces) {
       // As many as there can be, in a few stores; those in front of the
       // ones counted are no part of the record.
@@ -63,7 +62,7 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
         Fail(Message::IllegalFunctionCall, site::RecordTooLong);
       joined += ' ';
       measure.AddAscii(1);
-      TakeItem(item, list.Specials(), measure);
+      TakeItem(item, list, measure);
       joined.append(item.data(), item.size());
     }
     text = joined;

@@ -49,18 +49,18 @@ std::optional<std::size_t> Utf8Characters(std::string_view text) {
   return characters;
 }
 
-void GrowingMeasure::AddWithSpecials(std::string_view piece,
-                                     std::span<const std::uint16_t> specials) {
+void GrowingMeasure::AddWithHighBytes(std::string_view piece,
+                                      std::span<const std::uint16_t> high_bytes) {
   const std::size_t offset = bytes_;
   bytes_ += piece.size();
   characters_ += piece.size();
   if (!well_formed_) return;
   const unsigned char* data = Bytes(piece);
   const unsigned char* end = data + piece.size();
-  // Every byte above 127 is among the specials, so that the continuation
-  // bytes of a sequence are the specials that follow its lead byte.
-  for (std::size_t k = 0; k < specials.size();) {
-    std::size_t at = specials[k];
+  // Every byte above 127 is among the places, so that the continuation
+  // bytes of a sequence are at the places that follow its lead byte's.
+  for (std::size_t k = 0; k < high_bytes.size();) {
+    std::size_t at = high_bytes[k];
     if (data[at] <= 127) {
       ++k;
       continue;

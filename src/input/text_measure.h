@@ -38,13 +38,13 @@ class GrowingMeasure {
   // well-formed.
   explicit GrowingMeasure(std::vector<std::uint16_t>* wide = nullptr) : wide_(wide) {}
 
-  // Adds a piece; `specials` are the places in it of its bytes above 127,
-  // in order, among others of bytes up to 127 (which are passed over).
-  void Add(std::string_view piece, std::span<const std::uint16_t> specials) {
-    if (specials.empty()) {
+  // Adds a piece; `high_bytes` are the places in it of its bytes above
+  // 127, in order (places of other bytes among them are passed over).
+  void Add(std::string_view piece, std::span<const std::uint16_t> high_bytes) {
+    if (high_bytes.empty()) {
       AddAscii(piece.size());
     } else {
-      AddWithSpecials(piece, specials);
+      AddWithHighBytes(piece, high_bytes);
     }
   }
   // Bytes of ASCII added, spaces among them: each one character.
@@ -67,7 +67,7 @@ class GrowingMeasure {
  private:
   // Moves the places of the characters of several bytes `count` on.
   void MoveWide(std::size_t count);
-  void AddWithSpecials(std::string_view piece, std::span<const std::uint16_t> specials);
+  void AddWithHighBytes(std::string_view piece, std::span<const std::uint16_t> high_bytes);
 
   std::size_t bytes_ = 0;
   std::size_t characters_ = 0;

@@ -169,17 +169,20 @@ TEST(ItemReader, ItemsOfEveryLengthAsTheFileGoesOn) {
   const std::string separators[] = {",", "\r\n", "\n\r", "\r", "\n"};
   std::string bytes;
   std::vector<std::string> items;
-  std::vector<std::vector<std::uint16_t>> specials;
+  using Places = std::vector<std::uint16_t>;
+  std::vector<Places> delimiters, high_bytes;
   for (std::size_t length = 0, k = 0; length < 3300; length += 1 + length / 7, ++k) {
     std::string item;
-    std::vector<std::uint16_t> places;
+    Places delimiter_places, high_places;
     for (std::size_t i = 0; i < length; ++i) {
       // Now and then a byte that the record looks at, never a blank at
       // either end.
       std::size_t pick = (i * 31 + k) % 97;
       char c = static_cast<char>('a' + (i + k) % 26);
       if (i > 0 && i + 1 < length && pick < 3) c = "\"\\\xe9"[pick];
-      if (IsMarked(c)) places.push_back(static_cast<std::uint16_t>(item.size()));
+      auto place = static_cast<std::uint16_t>(item.size());
+      if (c == '"' || c == '\\') delimiter_places.push_back(place);
+      if (static_cast<unsigned char>(c) > 127) high_places.push_back(place);
       item += c;
     }
     std::string written = item;
@@ -187,7 +190,8 @@ TEST(ItemReader, ItemsOfEveryLengthAsTheFileGoesOn) {
     if (k % 7 == 2 && length > 1) written.insert(1, 1, '\0');
     bytes += written + separators[k % std::size(separators)];
     items.push_back(item);
-    specials.push_back(places);
+    delimiters.push_back(delimiter_places);
+    high_bytes.push_back(high_places);
   }
   for (std::size_t chunk : {1, 3, 512}) {
     ItemReader reader(std::make_unique<StringSource>(bytes, chunk), 1);
@@ -196,8 +200,11 @@ TEST(ItemReader, ItemsOfEveryLengthAsTheFileGoesOn) {
       std::span<char> item = reader.ReadItem();
       ASSERT_EQ(std::string(item.begin(), item.end()), items[i])
           << "item " << i << ", chunk " << chunk;
-      std::span<const std::uint16_t> places = reader.Specials();
-      ASSERT_EQ(std::vector<std::uint16_t>(places.begin(), places.end()), specials[i])
+      std::span<const std::uint16_t> places = reader.Delimiters();
+      ASSERT_EQ(Places(places.begin(), places.end()), delimiters[i])
+          << "item " << i << ", chunk " << chunk;
+      places = reader.HighBytes();
+      ASSERT_EQ(Places(places.begin(), places.end()), high_bytes[i])
           << "item " << i << ", chunk " << chunk;
     }
     EXPECT_TRUE(reader.AtEnd());
