@@ -35,7 +35,8 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   // looked for in are bytes when no character of several bytes is among
   // them.)
   Measure by = measure.measure();
-  if (by == Measure::Characters && record.wide.front() >= MaxAlignmentSpaces) by = Measure::Bytes;
+  if (by == Measure::Characters && record.wide.front().position >= MaxAlignmentSpaces)
+    by = Measure::Bytes;
   if (std::size_t spaces = AlignmentSpaces(text, by)) {
     if (list.RoomInFront() >= MaxAlignmentSpaces) {
       // As many as there can be, in a few stores; those in front of the

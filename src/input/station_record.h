@@ -26,7 +26,7 @@ struct StationRecord {
   Measure measure = Measure::Bytes;
   // In a record measured in characters: the byte where each character of
   // more than one byte begins, in order.
-  std::vector<std::uint16_t> wide;
+  std::vector<WideCharacter> wide;
   // A record of several items, joined, or one that could not be aligned
   // where it lies.
   std::string joined;

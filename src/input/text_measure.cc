@@ -51,7 +51,10 @@ std::optional<std::size_t> Utf8Characters(std::string_view text) {
 
 void GrowingMeasure::AddWithHighBytes(std::string_view piece,
                                       std::span<const std::uint16_t> high_bytes) {
-  const std::size_t offset = bytes_;
+  // A character stands at as many positions after the piece's first as
+  // bytes come before it, less those that follow the first of a character.
+  const std::size_t first_position = characters_;
+  std::size_t extra = 0;
   bytes_ += piece.size();
   characters_ += piece.size();
   if (!well_formed_) return;
@@ -72,13 +75,18 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
       return;
     }
     characters_ -= length - 1;
-    if (wide_) wide_->push_back(static_cast<std::uint16_t>(offset + at));
+    if (wide_) {
+      wide_->push_back({static_cast<std::uint16_t>(first_position + at - extra),
+                        static_cast<std::uint8_t>(length - 1)});
+    }
+    extra += length - 1;
     k += length;
   }
 }
 
 void GrowingMeasure::MoveWide(std::size_t count) {
-  for (auto& place : *wide_) place = static_cast<std::uint16_t>(place + count);
+  for (WideCharacter& character : *wide_)
+    character.position = static_cast<std::uint16_t>(character.position + count);
 }
 
 }  // namespace ravo

@@ -18,6 +18,15 @@ namespace ravo {
 
 enum class Measure { Bytes, Characters };
 
+// A character of more than one byte in a text measured in characters: the
+// position it stands at, counted from 0, and how many bytes follow its
+// first.
+struct WideCharacter {
+  std::uint16_t position;
+  std::uint8_t extra;
+  friend bool operator==(const WideCharacter&, const WideCharacter&) = default;
+};
+
 // The number of characters of `text` when it is well-formed UTF-8: every
 // byte above 127 belongs to a sequence of 2 to 4 bytes that is not
 // overlong, no surrogate (U+D800 to U+DFFF) and not above U+10FFFF; no
@@ -33,10 +42,9 @@ std::optional<std::size_t> Utf8Characters(std::string_view text);
 // caller says they stand.
 class GrowingMeasure {
  public:
-  // `wide`, where given, gets the place in the whole text of every
-  // character of more than one byte, in order, as long as the text is
-  // well-formed.
-  explicit GrowingMeasure(std::vector<std::uint16_t>* wide = nullptr) : wide_(wide) {}
+  // `wide`, where given, gets every character of more than one byte of the
+  // whole text, in order, as long as the text is well-formed.
+  explicit GrowingMeasure(std::vector<WideCharacter>* wide = nullptr) : wide_(wide) {}
 
   // Adds a piece; `high_bytes` are the places in it of its bytes above
   // 127, in order (places of other bytes among them are passed over).
@@ -65,7 +73,7 @@ class GrowingMeasure {
   std::size_t Length() const { return measure() == Measure::Characters ? characters_ : bytes_; }
 
  private:
-  // Moves the places of the characters of several bytes `count` on.
+  // Moves the characters of several bytes `count` positions on.
   void MoveWide(std::size_t count);
   void AddWithHighBytes(std::string_view piece, std::span<const std::uint16_t> high_bytes);
 
@@ -73,7 +81,7 @@ class GrowingMeasure {
   std::size_t characters_ = 0;
   bool above_127_ = false;
   bool well_formed_ = true;
-  std::vector<std::uint16_t>* wide_;
+  std::vector<WideCharacter>* wide_;
 };
 
 }  // namespace ravo

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "input/preset_table.h"
+#include "input/text_measure.h"
 #include "output/hour_flags.h"
 #include "output/load_file_writer.h"
 #include "text/utf8.h"
@@ -59,6 +60,28 @@ template <std::size_t Size, bool Readable>
   }
 }
 
+// Copies `count` bytes, of a size known only when a row is written, reading
+// none past them: in words of 16 from the first and one that ends with
+// the last, or two words of 8, 4, 2 or 1 that overlap. What it stores past
+// them is no more than a word of 16 would.
+[[gnu::always_inline]] inline void CopyAny(char* to, const char* from, std::size_t count) {
+  if (count >= 16) {
+    for (std::size_t at = 0; at + 16 < count; at += 16) std::memcpy(to + at, from + at, 16);
+    std::memcpy(to + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + count - 2, from + count - 2, 2);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
+
 // Whether what the fast form reads of a column lies within the record's
 // first Status.first positions, which every record that a row is written
 // from has (one that ends before is filled up with spaces).
@@ -98,16 +121,13 @@ struct ByteColumns {
 // the text were filled up with spaces.
 class CharacterPlaces {
  public:
-  CharacterPlaces(std::string_view text, std::span<const std::uint16_t> wide)
-      : text_(text.data()), wide_(wide) {
-    FindNext();
-  }
+  explicit CharacterPlaces(std::span<const WideCharacter> wide) : wide_(wide) { FindNext(); }
 
   // The byte where `position` begins; no earlier position than the last
   // one asked for.
   std::size_t Forward(std::size_t position) {
     while (WideBefore(position)) {
-      shift_ += Utf8SequenceLength(static_cast<unsigned char>(text_[wide_[next_]])) - 1;
+      shift_ += wide_[next_].extra;
       ++next_;
       FindNext();
     }
@@ -122,10 +142,9 @@ class CharacterPlaces {
 
  private:
   // The position of the next character of several bytes not yet passed.
-  void FindNext() { next_position_ = next_ < wide_.size() ? wide_[next_] - shift_ : SIZE_MAX; }
+  void FindNext() { next_position_ = next_ < wide_.size() ? wide_[next_].position : SIZE_MAX; }
 
-  const char* text_;
-  std::span<const std::uint16_t> wide_;
+  std::span<const WideCharacter> wide_;
   std::size_t next_ = 0;
   std::size_t shift_ = 0;
   std::size_t next_position_ = 0;
@@ -155,9 +174,9 @@ struct CharacterColumns {
       Status.first - 1 + Status.width,
   };
 
-  CharacterColumns(std::string_view record, std::span<const std::uint16_t> wide)
-      : text(record.data()), places(record, wide) {
-    CharacterPlaces ahead(record, wide);
+  CharacterColumns(std::string_view record, std::span<const WideCharacter> wide)
+      : text(record.data()), places(wide) {
+    CharacterPlaces ahead(wide);
     for (std::size_t i = 0; i < std::size(BoundPositions); ++i)
       bounds[i] = ahead.Forward(BoundPositions[i]);
   }
@@ -202,7 +221,9 @@ struct CharacterColumns {
         return at + C.width;
       }
       std::size_t from = places.Forward(C.first - 1);
-      return PutBytes(at, text + from, places.Forward(C.first - 1 + C.width) - from);
+      std::size_t count = places.Forward(C.first - 1 + C.width) - from;
+      CopyAny(at, text + from, count);
+      return at + count;
     }
   }
 

@@ -68,12 +68,13 @@ TEST(Utf8SequenceLength, LeadBytesOfEachLength) {
     auto lead = static_cast<unsigned char>(c.character[0]);
     EXPECT_EQ(Utf8SequenceLength(lead), c.character.size()) << std::hex << int(lead);
     std::string text = "a" + c.character + "b";
-    std::vector<std::uint16_t> wide;
+    std::vector<WideCharacter> wide;
     GrowingMeasure measure(&wide);
     measure.Add(text, HighBytes(text));
     EXPECT_EQ(measure.measure(), Measure::Characters) << std::hex << int(lead);
     EXPECT_EQ(measure.Length(), 3u) << std::hex << int(lead);
-    EXPECT_EQ(wide, std::vector<std::uint16_t>{1}) << std::hex << int(lead);
+    auto extra = static_cast<std::uint8_t>(c.character.size() - 1);
+    EXPECT_EQ(wide, (std::vector<WideCharacter>{{1, extra}})) << std::hex << int(lead);
   }
 }
 
@@ -103,17 +104,19 @@ TEST(GrowingMeasure, MeasureAndLengthOfTheWhole) {
   }
 }
 
-// Where the characters of several bytes begin in the whole, spaces put in
-// front included; places of other bytes among those said are passed over.
+// Where the characters of several bytes stand in the whole, spaces put in
+// front included, and how many bytes follow the first of each; places of
+// other bytes among those said are passed over.
 TEST(GrowingMeasure, PlacesOfTheWideCharacters) {
-  std::vector<std::uint16_t> wide;
+  std::vector<WideCharacter> wide;
   GrowingMeasure measure(&wide);
   std::string first = "a\xC3\xB1\"b\xF0\x9F\x93\xBB";
   measure.Add(first, std::vector<std::uint16_t>{1, 2, 3, 5, 6, 7, 8});
   measure.AddAscii(1);
   measure.Add("\xE2\x82\xAC", HighBytes("\xE2\x82\xAC"));
   measure.AddAsciiInFront(2);
-  EXPECT_EQ(wide, (std::vector<std::uint16_t>{3, 7, 12}));
+  // "  a" n-tilde '"' "b" radio " " euro: positions 3, 6 and 8.
+  EXPECT_EQ(wide, (std::vector<WideCharacter>{{3, 1}, {6, 3}, {8, 2}}));
   EXPECT_EQ(measure.Length(), 9u);
 }
 

@@ -4,6 +4,7 @@
 
 #include "support/load_file_rows.h"
 #include "support/memory_io.h"
+#include "text/utf8.h"
 
 namespace ravo {
 namespace {
@@ -78,12 +79,19 @@ std::string Convert(const std::string& record, const std::string& presets = "",
   StationRecord station;
   station.text = record;
   station.measure = measure;
-  // A record in UTF-8 comes with the places of its characters of several
-  // bytes, as the assembly of the record notes them.
+  // A record in UTF-8 comes with its characters of several bytes, where
+  // they stand and how long they are, as the assembly of the record notes
+  // them.
   if (measure == Measure::Characters) {
-    for (std::size_t i = 0; i < record.size(); ++i)
-      if ((static_cast<unsigned char>(record[i]) & 0xC0) == 0xC0)
-        station.wide.push_back(static_cast<std::uint16_t>(i));
+    std::size_t extra = 0;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      auto byte = static_cast<unsigned char>(record[i]);
+      if ((byte & 0xC0) != 0xC0) continue;
+      auto length = Utf8SequenceLength(byte);
+      station.wide.push_back(
+          {static_cast<std::uint16_t>(i - extra), static_cast<std::uint8_t>(length - 1)});
+      extra += length - 1;
+    }
   }
   ConvertRecord(station, table, writer);
   writer.Close();
