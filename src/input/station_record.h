@@ -24,8 +24,8 @@ struct StationRecord {
   // How its positions are counted: bytes, or the characters of a record
   // in UTF-8.
   Measure measure = Measure::Bytes;
-  // In a record measured in characters: the byte where each character of
-  // more than one byte begins, in order.
+  // In a record measured in characters: its characters of more than one
+  // byte, where each stands and how long it is, in order.
   std::vector<WideCharacter> wide;
   // A record of several items, joined, or one that could not be aligned
   // where it lies.

@@ -121,12 +121,9 @@ char* PutShort(char* at, const ShortText& text) {
   return at + text.size();
 }
 
-// Puts one piece, whichever it is: the plain form, and the fast one's for
-// the pieces outside runs, where the piece is known when the program is
-// built and the switch falls away.
+// Puts one piece, whichever it is, exactly: the plain form.
 template <class Columns>
-[[gnu::always_inline]] inline char* PutOne(char* at, const Piece& piece, const RowValues& values,
-                                           Columns& columns) {
+char* PutOne(char* at, const Piece& piece, const RowValues& values, Columns& columns) {
   switch (piece.kind) {
     case Piece::Text:
       std::memcpy(at, piece.text.data(), piece.text.size());

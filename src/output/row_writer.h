@@ -44,6 +44,7 @@ constexpr Column Tail(Column c, std::size_t width) { return {c.first + c.width -
 constexpr std::size_t StoredBytes(std::size_t size) {
   return size <= 4 ? 4 : size <= 8 ? 8 : size <= 16 ? 16 : size;
 }
+// The most bytes that a store of the fast form puts past its piece.
 inline constexpr std::size_t MaxStoredPast = 16;
 
 // Copies `Size` bytes so, when `from` has StoredBytes(Size) bytes to read;
