@@ -1,5 +1,6 @@
 #include "output/row_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -18,16 +19,20 @@ void ConvertByteRecord(std::string_view record, const PresetTable& presets, Load
                        RowForm form) {
   // A record that ends before STATUS, the last column, is read from a copy
   // filled up with spaces, which completes PROGRAMME to its width; STATUS
-  // is written only when the record reaches it. (A record is never shorter
-  // than MinRecordLength; one that was would have spaces for its missing
-  // columns.)
-  ByteColumns columns{record.data()};
+  // is written only when the record reaches it. The copy is of its bytes
+  // from ByteColumns::TailStart on, as a record is never shorter than
+  // MinRecordLength; one that was would be copied whole and have spaces for
+  // its missing columns.
+  static_assert(ByteColumns::TailStart <= MinRecordLength);
+  ByteColumns columns{record.data(), record.data() + ByteColumns::TailStart};
   std::array<char, Status.first> padded;
   bool has_status = record.size() >= Status.first;
   if (!has_status) {
-    padded.fill(' ');
-    std::memcpy(padded.data(), record.data(), record.size());
-    columns.text = padded.data();
+    std::size_t from = record.size() >= MinRecordLength ? ByteColumns::TailStart : 0;
+    std::fill(padded.begin() + static_cast<std::ptrdiff_t>(from), padded.end(), ' ');
+    std::memcpy(padded.data() + from, record.data() + from, record.size() - from);
+    if (from == 0) columns.text = padded.data();
+    columns.tail = padded.data() + ByteColumns::TailStart;
   }
   static_assert(Freq.first == 1 && Freq.width == FrequencyKeyLength && Status.first > 8);
   const FrequencyKey key = FrequencyKey::OfLongText(columns.text);

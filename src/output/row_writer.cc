@@ -108,6 +108,18 @@ static_assert([] {
   return true;
 }());
 
+// What the fast form reads of a column before ByteColumns::TailStart lies
+// within the shortest record.
+static_assert([] {
+  for (const Piece& piece : Row) {
+    if (piece.kind != Piece::Cut || piece.column.first - 1 >= ByteColumns::TailStart) continue;
+    Column c = piece.column;
+    if (c.first - 1 + (WideReadFits(c) ? StoredBytes(c.width) : c.width) > MinRecordLength)
+      return false;
+  }
+  return true;
+}());
+
 // Puts a short value, a code or a band label, byte by byte.
 char* PutShort(char* at, const ShortText& text) {
   for (char c : text.view()) *at++ = c;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "input/preset_table.h"
+#include "input/station_record.h"
 #include "input/text_measure.h"
 #include "output/hour_flags.h"
 #include "output/load_file_writer.h"
@@ -96,22 +97,34 @@ struct RowValues {
   const ShortText& band;
 };
 
-// The columns of a record measured in bytes: each at its fixed place in
-// `text`, which has at least Status.first bytes, so that a column known
-// when the program is built is copied with a size known then.
+// The columns of a record measured in bytes: each at its fixed place, so
+// that a column known when the program is built is copied with a size
+// known then. `text` has the record's first TailStart bytes and `tail` its
+// bytes from there to Status.first, so that a record that ends before is
+// filled up with spaces in a copy of its last bytes only.
 struct ByteColumns {
   static constexpr std::size_t BytesPerColumn = 1;
+  // Where PROGRAMME begins: what the fast form reads of every column before
+  // it lies within the shortest record.
+  static constexpr std::size_t TailStart = Programme.first - 1;
+
+  // Where the bytes of a column begin.
+  const char* From(Column c) const {
+    return c.first - 1 < TailStart ? text + c.first - 1 : tail + (c.first - 1 - TailStart);
+  }
   [[gnu::always_inline]] char* Put(char* at, Column c) {
-    std::memcpy(at, text + c.first - 1, c.width);
+    std::memcpy(at, From(c), c.width);
     return at + c.width;
   }
   // The same in the fast form's stores.
   template <Column C>
   [[gnu::always_inline]] char* PutWide(char* at) {
-    CopyWide<C.width, WideReadFits(C)>(at, text + C.first - 1);
+    static_assert(C.first - 1 >= TailStart || C.first - 1 + C.width <= TailStart);
+    CopyWide<C.width, WideReadFits(C)>(at, From(C));
     return at + C.width;
   }
   const char* text;
+  const char* tail;
 };
 
 // Where the positions of a record measured in characters begin in its
