@@ -49,8 +49,9 @@ static_assert(LongestLabel() == LongestBandLabel);
 // label of the last row of the table that holds them (the later row wins
 // where rows overlap), or none.
 constexpr std::size_t MaxPoints = 2 * std::size(Table);
+// The points fill a power of two, those after the last beyond every key.
 struct Segments {
-  std::array<std::uint64_t, MaxPoints> starts{};
+  std::array<std::uint64_t, std::bit_ceil(MaxPoints + 1)> starts{};
   std::array<ShortText, MaxPoints> labels{};
   std::size_t count = 0;
 };
@@ -74,18 +75,21 @@ constexpr Segments Segmented = [] {
   }
   std::sort(segments.starts.begin(), segments.starts.begin() + segments.count);
   for (std::size_t i = 0; i < segments.count; ++i) segments.labels[i] = LabelOf(segments.starts[i]);
+  std::fill(segments.starts.begin() + segments.count, segments.starts.end(), UINT64_MAX);
   return segments;
 }();
+// A key has 7 bytes: no key reaches the filling.
+static_assert(FrequencyKeyLength < sizeof(std::uint64_t));
 
 }  // namespace
 
 const ShortText& ClassifyMeterBand(FrequencyKey key) {
   // The last point at or below the key begins its segment; below the
-  // first point no band holds it. A search of halves of a power of two:
-  // each step the same few instructions.
+  // first point no band holds it. A search of halves of the power of two
+  // that the points fill: each step the same few instructions.
   std::size_t at = 0;  // the points before `at` are at or below the key
-  for (std::size_t half = std::bit_floor(Segmented.count); half > 0; half /= 2)
-    if (at + half <= Segmented.count && Segmented.starts[at + half - 1] <= key.value()) at += half;
+  for (std::size_t half = Segmented.starts.size() / 2; half > 0; half /= 2)
+    if (Segmented.starts[at + half - 1] <= key.value()) at += half;
   static constexpr ShortText None;
   return at == 0 ? None : Segmented.labels[at - 1];
 }
