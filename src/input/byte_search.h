@@ -28,14 +28,12 @@ constexpr bool IsMarked(char c) {
 // Marks the first `size` bytes at `bytes`: bit i % 64 of words[i / 64]
 // for byte i, the words up to the one of the last byte written, its bits
 // after `size` clear. The vectors look at every byte of those words, so
-// that `bytes` must have (size + 63) / 64 * 64 bytes to be read. Returns
-// whether one of the `size` bytes is the byte `seen`, which is marked: so
-// a byte that ends the data is found in the same look.
-bool MarkBytes(const char* bytes, std::size_t size, char seen, std::uint64_t* words);
+// that `bytes` must have (size + 63) / 64 * 64 bytes to be read.
+void MarkBytes(const char* bytes, std::size_t size, std::uint64_t* words);
 // The same, byte by byte, and with SSE2 only: the forms that MarkBytes
 // must agree with.
-bool MarkBytesByByte(const char* bytes, std::size_t size, char seen, std::uint64_t* words);
-bool MarkBytesWithSse2(const char* bytes, std::size_t size, char seen, std::uint64_t* words);
+void MarkBytesByByte(const char* bytes, std::size_t size, std::uint64_t* words);
+void MarkBytesWithSse2(const char* bytes, std::size_t size, std::uint64_t* words);
 
 // The marks of a block: bit i of word i / 64 for byte i.
 class BlockMarks {
@@ -44,15 +42,17 @@ class BlockMarks {
   static_assert(BlockSize % 64 == 0);
 
   // Marks the first `size` bytes of `block`; the bits after them are clear.
-  // Returns whether one of them is the byte `seen`, as MarkBytes does.
-  bool Mark(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
-    return Marked(MarkBytes(block.data(), size, seen, words_.data()), size);
+  void Mark(const std::array<char, BlockSize>& block, std::size_t size) {
+    MarkBytes(block.data(), size, words_.data());
+    ClearAfter(size);
   }
-  bool MarkByByte(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
-    return Marked(MarkBytesByByte(block.data(), size, seen, words_.data()), size);
+  void MarkByByte(const std::array<char, BlockSize>& block, std::size_t size) {
+    MarkBytesByByte(block.data(), size, words_.data());
+    ClearAfter(size);
   }
-  bool MarkWithSse2(const std::array<char, BlockSize>& block, std::size_t size, char seen) {
-    return Marked(MarkBytesWithSse2(block.data(), size, seen, words_.data()), size);
+  void MarkWithSse2(const std::array<char, BlockSize>& block, std::size_t size) {
+    MarkBytesWithSse2(block.data(), size, words_.data());
+    ClearAfter(size);
   }
 
   // The first marked byte from `from` on; BlockSize when there is none.
@@ -74,9 +74,8 @@ class BlockMarks {
 
  private:
   // Clears the words after those of the first `size` bytes.
-  bool Marked(bool seen, std::size_t size) {
+  void ClearAfter(std::size_t size) {
     for (std::size_t word = (size + 63) / 64; word < Words; ++word) words_[word] = 0;
-    return seen;
   }
 
   std::array<std::uint64_t, Words> words_{};

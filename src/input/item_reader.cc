@@ -19,12 +19,13 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // The bytes that end a run of ordinary bytes: in an unquoted item the
 // separators and the dropped NUL; in a quoted item the closing quote and
-// NUL. (The end-of-file mark ends a block.) Each of them is marked.
-// (Objects, so that each walk over the marks is made with its own.)
+// NUL; in both the end-of-file mark. Each of them is marked. (Objects, so
+// that each walk over the marks is made with its own.)
+static_assert(IsMarked(EndOfFileMark));
 constexpr auto EndsUnquotedRun = [](char c) {
-  return c == ',' || c == '\r' || c == '\n' || c == '\0';
+  return c == ',' || c == '\r' || c == '\n' || c == '\0' || c == EndOfFileMark;
 };
-constexpr auto EndsQuotedRun = [](char c) { return c == '"' || c == '\0'; };
+constexpr auto EndsQuotedRun = [](char c) { return c == '"' || c == '\0' || c == EndOfFileMark; };
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -40,12 +41,16 @@ ItemReader::ItemReader(std::unique_ptr<ByteSource> source, int file_number)
     : source_(std::move(source)), file_number_(file_number) {}
 
 bool ItemReader::MoreAtBoundary() {
-  if (ended_) return false;
-  if (!Refill()) {
-    ended_ = true;
-    return false;
+  if (position_ == filled_) {
+    if (ended_) return false;
+    if (!Refill()) {
+      ended_ = true;
+      return false;
+    }
+    if (window_[position_] != EndOfFileMark) return true;
   }
-  return true;
+  EndDataAt(position_);  // at the end-of-file mark
+  return false;
 }
 
 bool ItemReader::Refill() {
@@ -78,25 +83,14 @@ void ItemReader::MarkRead(std::size_t from) {
   // The word the bytes begin in is marked again from its start: a read
   // that gave less than a block leaves it part marked.
   std::size_t word = from / 64;
-  bool seen = MarkBytes(window_.data() + word * 64, filled_ - word * 64, EndOfFileMark,
-                        marks_.data() + word);
-  if (!seen) return;
-  // The end-of-file mark hides the rest of the file; it is never consumed.
-  // One before `from` was seen when its bytes were read, and ended them.
-  for (; word * 64 < filled_; ++word) {
-    std::uint64_t bits = marks_[word];
-    if (word == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
-    for (; bits != 0; bits &= bits - 1) {
-      std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      if (window_[at] == EndOfFileMark) {
-        filled_ = at;
-        source_drained_ = true;
-        // The walks over the marks rely on no bit after the data's end.
-        marks_[word] &= (std::uint64_t{1} << (at % 64)) - 1;
-        return;
-      }
-    }
-  }
+  MarkBytes(window_.data() + word * 64, filled_ - word * 64, marks_.data() + word);
+}
+
+void ItemReader::EndDataAt(std::size_t at) {
+  filled_ = at;
+  source_drained_ = true;
+  // The walks over the marks rely on no bit after the data's end.
+  marks_[at / 64] &= (std::uint64_t{1} << (at % 64)) - 1;
 }
 
 void ItemReader::SkipByteOrderMark() {
@@ -135,6 +129,7 @@ std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
     bits &= bits - 1;
     char c = window_[at];
     if (is_stop(c)) {
+      if (c == EndOfFileMark) EndDataAt(at);
       stop = at;
       break;
     }

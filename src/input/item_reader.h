@@ -74,18 +74,23 @@ class ItemReader {
   static_assert(MaxItemInPlace < MaxTextLength);
   static constexpr std::size_t NoKeep = SIZE_MAX;
 
-  // Makes the next byte available; false at the end of data.
-  bool More() { return position_ != filled_ || MoreAtBoundary(); }
-  // The rest of More, at the end of what was read.
+  // Makes the next byte available; false at the end of data. The data end
+  // at an end-of-file mark, found where it is met: here for the next byte,
+  // and where a run of an item stops at it.
+  bool More() {
+    return (position_ != filled_ && window_[position_] != EndOfFileMark) || MoreAtBoundary();
+  }
+  // The rest of More, at the end of what was read or at the mark.
   bool MoreAtBoundary();
   // Reads the next block that has a byte to give; false at the end of the
-  // data. The data end at an end-of-file mark, and nothing after it is read.
+  // data. Nothing after an end-of-file mark is read.
   bool Refill();
+  // Ends the data at `at`, where the end-of-file mark stands.
+  void EndDataAt(std::size_t at);
   // Moves the bytes still needed to the front of the window, whole words
   // of marks with them.
   void MakeRoom();
-  // Marks the bytes read from `from` on, and ends the data at an
-  // end-of-file mark among them.
+  // Marks the bytes read from `from` on.
   void MarkRead(std::size_t from);
   // Steps over a UTF-8 byte-order mark at the very start of the file.
   void SkipByteOrderMark();

@@ -15,7 +15,7 @@ using Block = std::array<char, BlockSize>;
 // SSE2 alone, and byte by byte.
 const struct {
   const char* name;
-  bool (BlockMarks::*mark)(const Block&, std::size_t, char);
+  void (BlockMarks::*mark)(const Block&, std::size_t);
 } Forms[] = {{"best", &BlockMarks::Mark},
              {"SSE2", &BlockMarks::MarkWithSse2},
              {"byte by byte", &BlockMarks::MarkByByte}};
@@ -34,8 +34,7 @@ std::vector<std::size_t> Walk(const BlockMarks& marks) {
 }
 
 // Every byte value at every place of a block: marked exactly where the rule
-// says, in every form; a byte past the block's size is never marked, nor
-// told seen.
+// says, in every form; a byte past the block's size is never marked.
 TEST(BlockMarks, EveryByteValueAtEveryPlace) {
   for (int value = 0; value < 256; ++value) {
     for (std::size_t at = 0; at < BlockSize; at += (at < 70 || at > 440) ? 1 : 13) {
@@ -45,15 +44,10 @@ TEST(BlockMarks, EveryByteValueAtEveryPlace) {
       for (std::size_t size : {BlockSize, at + 1, at}) {
         for (const auto& form : Forms) {
           BlockMarks marks;
-          // The byte seen is a marked one: this byte where it is marked.
-          char sought = MarkedByTheRule(value) ? static_cast<char>(value) : '\x1a';
-          bool seen = (marks.*form.mark)(block, size, sought);
-          bool inside = at < size;
+          (marks.*form.mark)(block, size);
           std::vector<std::size_t> expected;
-          if (inside && MarkedByTheRule(value)) expected.push_back(at);
+          if (at < size && MarkedByTheRule(value)) expected.push_back(at);
           EXPECT_EQ(Walk(marks), expected)
-              << form.name << ", byte " << value << " at " << at << ", size " << size;
-          EXPECT_EQ(seen, inside && block[at] == sought)
               << form.name << ", byte " << value << " at " << at << ", size " << size;
         }
       }
@@ -62,20 +56,18 @@ TEST(BlockMarks, EveryByteValueAtEveryPlace) {
 }
 
 // A block full of marks and of none, and mixed runs: the forms agree on
-// every bit and on the byte seen; a walk from any place finds the next mark.
+// every bit; a walk from any place finds the next mark.
 TEST(BlockMarks, FormsAgreeOnMixedBlocks) {
   const std::string fill = "\x81\xfe,\"\\\x1a\r\n a.Z~\x7f\x1f\x20\x21\x2b\x2d\x5b\x5d\x09";
   for (std::size_t size = 0; size <= BlockSize; size += 7) {
     Block block;
     for (std::size_t i = 0; i < BlockSize; ++i) block[i] = fill[(i * 5 + size) % fill.size()];
     BlockMarks best, sse2, plain;
-    bool seen_best = best.Mark(block, size, '\x1a');
-    bool seen_sse2 = sse2.MarkWithSse2(block, size, '\x1a');
-    bool seen_plain = plain.MarkByByte(block, size, '\x1a');
+    best.Mark(block, size);
+    sse2.MarkWithSse2(block, size);
+    plain.MarkByByte(block, size);
     EXPECT_EQ(best, plain) << size;
     EXPECT_EQ(sse2, plain) << size;
-    EXPECT_EQ(seen_best, seen_plain) << size;
-    EXPECT_EQ(seen_sse2, seen_plain) << size;
     for (std::size_t from = 0; from <= BlockSize; ++from) {
       std::size_t next = from;
       while (next < size && !MarkedByTheRule(static_cast<unsigned char>(block[next]))) ++next;

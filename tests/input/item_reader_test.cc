@@ -42,6 +42,16 @@ const Case Cases[] = {
      "cd",
      {{"ab"}}},
     {"mark after spaces", "a\r\n  \x1a", {{"a"}, PastEnd}},
+    {"mark inside a value after blanks",
+     "\t" + DQ +
+         "ab\x1a"
+         "cd",
+     {{"ab"}}},
+    {"mark after the text after a closing quote",
+     "\t" + DQ + "ab" + DQ +
+         "x\x1a"
+         ",c",
+     {{"ab"}}},
     {"marked bytes behind the mark",
      "ab\x1a"
      ",\"\xe9\r\nc",
