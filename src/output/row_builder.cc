@@ -83,7 +83,7 @@ void ConvertCharacterRecord(const StationRecord& record, const PresetTable& pres
     graphic_text = graphic.data();
   }
   std::size_t key_bytes = bounds[CharacterColumns::FreqEnd];
-  FrequencyKey key(std::string_view(columns.text, key_bytes));
+  const FrequencyKey key = FrequencyKey::OfLongText(columns.text);
   RowValues values{
       .has_status = has_status,
       .presets = key_bytes == Freq.width ? presets.LookupPreset(key) : NoPreset,
