@@ -139,7 +139,7 @@ class CharacterPlaces {
 
   // The byte where `position` begins; no earlier position than the last
   // one asked for.
-  std::size_t Forward(std::size_t position) {
+  [[gnu::always_inline]] std::size_t Forward(std::size_t position) {
     while (WideBefore(position)) {
       shift_ += wide_[next_].extra;
       ++next_;
