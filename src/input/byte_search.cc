@@ -46,9 +46,9 @@ void MarkWordsSse2(const char* block, std::size_t words, std::uint64_t* out) {
 
 // The same for 32 bytes at a time, where the processor has AVX2: chosen
 // when the program starts, as processors of x86-64 differ in that.
-__attribute__((target("avx2"))) inline std::uint64_t Marks32(const char* at) {
+__attribute__((target("avx2"))) inline std::uint64_t Marks32(const char* at, __m256i below) {
   const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  __m256i marked = _mm256_cmpgt_epi8(_mm256_set1_epi8(32), run);
+  __m256i marked = _mm256_cmpgt_epi8(below, run);
   marked = _mm256_or_si256(marked, _mm256_cmpeq_epi8(run, _mm256_set1_epi8('"')));
   marked = _mm256_or_si256(marked, _mm256_cmpeq_epi8(run, _mm256_set1_epi8(',')));
   marked = _mm256_or_si256(marked, _mm256_cmpeq_epi8(run, _mm256_set1_epi8('\\')));
@@ -57,9 +57,13 @@ __attribute__((target("avx2"))) inline std::uint64_t Marks32(const char* at) {
 
 __attribute__((target("avx2"))) void MarkWordsAvx2(const char* block, std::size_t words,
                                                    std::uint64_t* out) {
+  // The bound of the controls, hidden from the compiler, which would
+  // otherwise compare through a minimum: two instructions for one.
+  __m256i below = _mm256_set1_epi8(32);
+  asm("" : "+x"(below));
   for (std::size_t word = 0; word < words; ++word) {
     const char* at = block + word * 64;
-    out[word] = Marks32(at) | Marks32(at + 32) << 32;
+    out[word] = Marks32(at, below) | Marks32(at + 32, below) << 32;
   }
 }
 

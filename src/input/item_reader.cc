@@ -110,7 +110,7 @@ void ItemReader::SkipByteOrderMark() {
 }
 
 template <class IsStop>
-std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
+[[gnu::always_inline]] inline std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
   // The marked bytes from position_ on, word by word of the marks, up to
   // the word of the last byte read, whose bits past it are clear.
   const std::size_t end_word = (filled_ + 63) / 64;
