@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 #include "input/frequency_key.h"
 #include "text/short_text.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "input/station_record.h"
 #include "output/meter_band.h"
 
 namespace ravo {

@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "input/preset_table.h"
-#include "input/station_record.h"
 #include "input/text_measure.h"
 #include "output/hour_flags.h"
 #include "output/load_file_writer.h"
@@ -205,10 +204,6 @@ struct CharacterColumns {
       to = bounds[StnEnd];
     } else {
       from = places.Forward(c.first - 1);
-      if (!places.WideBefore(c.first - 1 + c.width)) {
-        std::memcpy(at, text + from, c.width);
-        return at + c.width;
-      }
       to = places.Forward(c.first - 1 + c.width);
     }
     if (to - from == c.width) {

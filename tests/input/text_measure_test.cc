@@ -54,10 +54,10 @@ std::vector<std::uint16_t> HighBytes(std::string_view text) {
   return places;
 }
 
-// The lead bytes at the edges of each sequence length: the length of the
-// sequence each begins, and a character of it measured as one, its place
-// noted, between two of ASCII.
-TEST(Utf8SequenceLength, LeadBytesOfEachLength) {
+// The lead bytes at the edges of each sequence length: a character of it
+// measured as one between two of ASCII, its place and the number of bytes
+// after its first noted.
+TEST(GrowingMeasure, LeadBytesOfEachLength) {
   struct Case {
     std::string character;
   } cases[] = {
@@ -66,7 +66,6 @@ TEST(Utf8SequenceLength, LeadBytesOfEachLength) {
   };
   for (const auto& c : cases) {
     auto lead = static_cast<unsigned char>(c.character[0]);
-    EXPECT_EQ(Utf8SequenceLength(lead), c.character.size()) << std::hex << int(lead);
     std::string text = "a" + c.character + "b";
     std::vector<WideCharacter> wide;
     GrowingMeasure measure(&wide);

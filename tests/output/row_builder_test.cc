@@ -4,7 +4,6 @@
 
 #include "support/load_file_rows.h"
 #include "support/memory_io.h"
-#include "text/utf8.h"
 
 namespace ravo {
 namespace {
@@ -87,7 +86,7 @@ std::string Convert(const std::string& record, const std::string& presets = "",
     for (std::size_t i = 0; i < record.size(); ++i) {
       auto byte = static_cast<unsigned char>(record[i]);
       if ((byte & 0xC0) != 0xC0) continue;
-      auto length = Utf8SequenceLength(byte);
+      std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
       station.wide.push_back(
           {static_cast<std::uint16_t>(i - extra), static_cast<std::uint8_t>(length - 1)});
       extra += length - 1;
