@@ -24,9 +24,8 @@ void TakeItem(std::span<char> item, const ItemReader& list, GrowingMeasure& meas
 }  // namespace
 
 void AssembleStationRecord(ItemReader& list, StationRecord& record) {
-  record.wide.clear();
   std::span<char> first = list.ReadItem();
-  GrowingMeasure measure(&record.wide);
+  GrowingMeasure measure(record.wide_room);
   TakeItem(first, list, measure);
   std::string_view text(first.data(), first.size());
   // The first item's own measure places its frequency; the spaces put in
@@ -35,7 +34,7 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   // looked for in are bytes when no character of several bytes is among
   // them.)
   Measure by = measure.measure();
-  if (by == Measure::Characters && record.wide.front().position >= MaxAlignmentSpaces)
+  if (by == Measure::Characters && measure.Wide().front().position >= MaxAlignmentSpaces)
     by = Measure::Bytes;
   if (std::size_t spaces = AlignmentSpaces(text, by)) {
     if (list.RoomInFront() >= MaxAlignmentSpaces) {
@@ -70,6 +69,7 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   }
   record.text = text;
   record.measure = measure.measure();
+  if (record.measure == Measure::Characters) record.wide = measure.Wide();
 }
 
 }  // namespace ravo

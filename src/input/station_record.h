@@ -1,11 +1,12 @@
 // Assembling one station record from the items of the station list.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "input/item_reader.h"
 #include "input/text_measure.h"
@@ -14,6 +15,9 @@ namespace ravo {
 
 // A record is complete as soon as it is this long.
 inline constexpr std::size_t MinRecordLength = 280;
+// The characters of several bytes of a record are noted as far as this
+// position, past every column that a value is cut from.
+inline constexpr std::size_t WideNotedBefore = 320;
 
 // One assembled record: at least MinRecordLength positions long, no double
 // quote and no backslash. Its first positions are its frequency key.
@@ -25,8 +29,11 @@ struct StationRecord {
   // in UTF-8.
   Measure measure = Measure::Bytes;
   // In a record measured in characters: its characters of more than one
-  // byte, where each stands and how long it is, in order.
-  std::vector<WideCharacter> wide;
+  // byte, in order, every one before WideNotedBefore, and the mark of
+  // their end.
+  std::span<const WideCharacter> wide;
+  // Where they are noted.
+  std::array<WideCharacter, WideNotedBefore + 1> wide_room;
   // A record of several items, joined, or one that could not be aligned
   // where it lies.
   std::string joined;

@@ -6,7 +6,7 @@ namespace {
 // The length of the well-formed sequence that begins at `at`, a byte above
 // 127; 0 when there is none there. The second byte's range excludes the
 // overlong forms, the surrogates and what lies above U+10FFFF.
-std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
+[[gnu::noinline]] std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
   unsigned char lead = at[0];
   std::size_t length;
   unsigned char low = 0x80, high = 0xBF;  // the second byte's range
@@ -52,41 +52,58 @@ std::optional<std::size_t> Utf8Characters(std::string_view text) {
 void GrowingMeasure::AddWithHighBytes(std::string_view piece,
                                       std::span<const std::uint16_t> high_bytes) {
   // A character stands at as many positions after the piece's first as
-  // bytes come before it, less those that follow the first of a character.
+  // bytes come before it, less those that follow the first of a character
+  // (`extra`); so many bytes more, and those of the text before the piece,
+  // every position after it is shifted by.
   const std::size_t first_position = characters_;
-  std::size_t extra = 0;
+  const std::size_t bytes_before = bytes_;
   bytes_ += piece.size();
   characters_ += piece.size();
   if (!well_formed_) return;
   const unsigned char* data = Bytes(piece);
-  const unsigned char* end = data + piece.size();
+  const std::size_t size = piece.size();
+  std::size_t extra = 0;
+  WideCharacter* wide = wide_end_;
   // Every byte above 127 is among the places, so that the continuation
   // bytes of a sequence are at the places that follow its lead byte's.
-  for (std::size_t k = 0; k < high_bytes.size();) {
-    std::size_t at = high_bytes[k];
-    if (data[at] <= 127) {
-      ++k;
+  const std::uint16_t* place = high_bytes.data();
+  const std::uint16_t* places_end = place + high_bytes.size();
+  while (place < places_end) {
+    std::size_t at = *place;
+    unsigned char lead = data[at];
+    if (lead <= 127) {
+      ++place;
       continue;
     }
-    above_127_ = true;
-    std::size_t length = SequenceLength(data + at, end);
-    if (length == 0) {
-      well_formed_ = false;
-      return;
+    // Most characters of several bytes have two: their lead byte and the
+    // other byte in a compare each.
+    std::size_t length = 2;
+    if (static_cast<unsigned char>(lead - 0xC2) > 0xDF - 0xC2 || at + 1 == size ||
+        !IsUtf8Continuation(static_cast<char>(data[at + 1]))) [[unlikely]] {
+      length = SequenceLength(data + at, data + size);
+      if (length == 0) {
+        well_formed_ = false;
+        measure_ = Measure::Bytes;
+        return;
+      }
     }
-    characters_ -= length - 1;
-    if (wide_) {
-      wide_->push_back({static_cast<std::uint16_t>(first_position + at - extra),
-                        static_cast<std::uint8_t>(length - 1)});
+    if (wide != wide_full_) {
+      std::size_t position = first_position + at - extra;
+      *wide++ = {static_cast<std::uint16_t>(position),
+                 static_cast<std::uint16_t>(bytes_before + at + length - 1 - position)};
     }
     extra += length - 1;
-    k += length;
+    place += length;
   }
+  characters_ -= extra;
+  if (extra != 0) measure_ = Measure::Characters;
+  if (wide_) *wide = {NoPosition, 0};
+  wide_end_ = wide;
 }
 
 void GrowingMeasure::MoveWide(std::size_t count) {
-  for (WideCharacter& character : *wide_)
-    character.position = static_cast<std::uint16_t>(character.position + count);
+  for (WideCharacter* character = wide_; character != wide_end_; ++character)
+    character->position = static_cast<std::uint16_t>(character->position + count);
 }
 
 }  // namespace ravo

@@ -10,7 +10,6 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "text/utf8.h"
 
@@ -19,13 +18,18 @@ namespace ravo {
 enum class Measure { Bytes, Characters };
 
 // A character of more than one byte in a text measured in characters: the
-// position it stands at, counted from 0, and how many bytes follow its
-// first.
+// position it stands at, counted from 0, and how many bytes follow the
+// first of a character in it and in every one before it, so that every
+// position after it up to the next such character begins that many bytes
+// after its own number.
 struct WideCharacter {
   std::uint16_t position;
-  std::uint8_t extra;
+  std::uint16_t shift;
   friend bool operator==(const WideCharacter&, const WideCharacter&) = default;
 };
+// The position of none: the last of a list of wide characters has it, to
+// mark the list's end.
+inline constexpr std::uint16_t NoPosition = UINT16_MAX;
 
 // The number of characters of `text` when it is well-formed UTF-8: every
 // byte above 127 belongs to a sequence of 2 to 4 bytes that is not
@@ -42,9 +46,14 @@ std::optional<std::size_t> Utf8Characters(std::string_view text);
 // caller says they stand.
 class GrowingMeasure {
  public:
-  // `wide`, where given, gets every character of more than one byte of the
-  // whole text, in order, as long as the text is well-formed.
-  explicit GrowingMeasure(std::vector<WideCharacter>* wide = nullptr) : wide_(wide) {}
+  // `wide`, where given, gets the characters of more than one byte of the
+  // whole text, in order, as long as the text is well-formed, and after
+  // them the mark of their end: as many as it has room for but one, so
+  // that a room of n + 1 gets every one that stands before position n.
+  explicit GrowingMeasure(std::span<WideCharacter> wide = {})
+      : wide_(wide.data()),
+        wide_end_(wide.data()),
+        wide_full_(wide.empty() ? nullptr : wide.data() + wide.size() - 1) {}
 
   // Adds a piece; `high_bytes` are the places in it of its bytes above
   // 127, in order (places of other bytes among them are passed over).
@@ -63,12 +72,15 @@ class GrowingMeasure {
   // Bytes of ASCII put in front of the text.
   void AddAsciiInFront(std::size_t count) {
     AddAscii(count);
-    if (wide_ && !wide_->empty()) MoveWide(count);
+    if (wide_end_ != wide_) MoveWide(count);
+  }
+  // The characters of more than one byte noted, and the mark of their end,
+  // in a text measured in characters.
+  std::span<const WideCharacter> Wide() const {
+    return {wide_, static_cast<std::size_t>(wide_end_ - wide_) + 1};
   }
 
-  Measure measure() const {
-    return above_127_ && well_formed_ ? Measure::Characters : Measure::Bytes;
-  }
+  Measure measure() const { return measure_; }
   // The text's length by its measure.
   std::size_t Length() const { return measure() == Measure::Characters ? characters_ : bytes_; }
 
@@ -79,9 +91,12 @@ class GrowingMeasure {
 
   std::size_t bytes_ = 0;
   std::size_t characters_ = 0;
-  bool above_127_ = false;
+  Measure measure_ = Measure::Bytes;
   bool well_formed_ = true;
-  std::vector<WideCharacter>* wide_;
+  WideCharacter* wide_;
+  WideCharacter* wide_end_;
+  // Where the room is full: the place of the end mark.
+  WideCharacter* wide_full_;
 };
 
 }  // namespace ravo

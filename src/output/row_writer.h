@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "input/preset_table.h"
+#include "input/station_record.h"
 #include "input/text_measure.h"
 #include "output/hour_flags.h"
 #include "output/load_file_writer.h"
@@ -128,21 +129,24 @@ struct ByteColumns {
 
 // Where the positions of a record measured in characters begin in its
 // bytes: a position begins as many bytes after its own number (counted
-// from 0) as the characters before it have continuation bytes. Found by
-// walking forward over the record's characters of several bytes, `wide`;
-// past the end of the text every position is one byte further on, as if
-// the text were filled up with spaces.
+// from 0) as the characters before it have continuation bytes, the shift
+// of the last character of several bytes before it. Found by walking
+// forward over the record's characters of several bytes, `wide`; past the
+// end of the text every position is one byte further on, as if the text
+// were filled up with spaces.
 class CharacterPlaces {
  public:
-  explicit CharacterPlaces(std::span<const WideCharacter> wide) : wide_(wide) { FindNext(); }
+  // `wide` ends with the mark of its end.
+  explicit CharacterPlaces(std::span<const WideCharacter> wide)
+      : next_(wide.data()), next_position_(next_->position) {}
 
   // The byte where `position` begins; no earlier position than the last
   // one asked for.
   [[gnu::always_inline]] std::size_t Forward(std::size_t position) {
     while (WideBefore(position)) {
-      shift_ += wide_[next_].extra;
+      shift_ = next_->shift;
       ++next_;
-      FindNext();
+      next_position_ = next_->position;
     }
     return position + shift_;
   }
@@ -154,14 +158,14 @@ class CharacterPlaces {
   std::size_t Shift() const { return shift_; }
 
  private:
-  // The position of the next character of several bytes not yet passed.
-  void FindNext() { next_position_ = next_ < wide_.size() ? wide_[next_].position : SIZE_MAX; }
-
-  std::span<const WideCharacter> wide_;
-  std::size_t next_ = 0;
+  // The next character of several bytes not yet passed, or the end mark,
+  // and its position.
+  const WideCharacter* next_;
+  std::size_t next_position_;
   std::size_t shift_ = 0;
-  std::size_t next_position_ = 0;
 };
+static_assert(Status.first - 1 + Status.width <= WideNotedBefore && WideNotedBefore < NoPosition,
+              "every character of several bytes before a position asked for is noted");
 
 // The columns that the row takes out of the order of the record: STATUS
 // and STN. Every other column begins where the one before it in the row

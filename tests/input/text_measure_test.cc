@@ -54,6 +54,15 @@ std::vector<std::uint16_t> HighBytes(std::string_view text) {
   return places;
 }
 
+// The characters noted, less the mark of their end, which must be there.
+std::vector<WideCharacter> Noted(const GrowingMeasure& measure) {
+  auto wide = measure.Wide();
+  EXPECT_FALSE(wide.empty());
+  if (wide.empty()) return {};
+  EXPECT_EQ(wide.back(), (WideCharacter{NoPosition, 0}));
+  return {wide.begin(), wide.end() - 1};
+}
+
 // The lead bytes at the edges of each sequence length: a character of it
 // measured as one between two of ASCII, its place and the number of bytes
 // after its first noted.
@@ -67,13 +76,13 @@ TEST(GrowingMeasure, LeadBytesOfEachLength) {
   for (const auto& c : cases) {
     auto lead = static_cast<unsigned char>(c.character[0]);
     std::string text = "a" + c.character + "b";
-    std::vector<WideCharacter> wide;
-    GrowingMeasure measure(&wide);
+    WideCharacter room[4];
+    GrowingMeasure measure(room);
     measure.Add(text, HighBytes(text));
     EXPECT_EQ(measure.measure(), Measure::Characters) << std::hex << int(lead);
     EXPECT_EQ(measure.Length(), 3u) << std::hex << int(lead);
-    auto extra = static_cast<std::uint8_t>(c.character.size() - 1);
-    EXPECT_EQ(wide, (std::vector<WideCharacter>{{1, extra}})) << std::hex << int(lead);
+    auto extra = static_cast<std::uint16_t>(c.character.size() - 1);
+    EXPECT_EQ(Noted(measure), (std::vector<WideCharacter>{{1, extra}})) << std::hex << int(lead);
   }
 }
 
@@ -104,19 +113,32 @@ TEST(GrowingMeasure, MeasureAndLengthOfTheWhole) {
 }
 
 // Where the characters of several bytes stand in the whole, spaces put in
-// front included, and how many bytes follow the first of each; places of
-// other bytes among those said are passed over.
+// front included, and how many bytes follow the first of a character in
+// each and in those before it; places of other bytes among those said are
+// passed over.
 TEST(GrowingMeasure, PlacesOfTheWideCharacters) {
-  std::vector<WideCharacter> wide;
-  GrowingMeasure measure(&wide);
+  WideCharacter room[4];
+  GrowingMeasure measure(room);
   std::string first = "a\xC3\xB1\"b\xF0\x9F\x93\xBB";
   measure.Add(first, std::vector<std::uint16_t>{1, 2, 3, 5, 6, 7, 8});
   measure.AddAscii(1);
   measure.Add("\xE2\x82\xAC", HighBytes("\xE2\x82\xAC"));
   measure.AddAsciiInFront(2);
   // "  a" n-tilde '"' "b" radio " " euro: positions 3, 6 and 8.
-  EXPECT_EQ(wide, (std::vector<WideCharacter>{{3, 1}, {6, 3}, {8, 2}}));
+  EXPECT_EQ(Noted(measure), (std::vector<WideCharacter>{{3, 1}, {6, 4}, {8, 6}}));
   EXPECT_EQ(measure.Length(), 9u);
+}
+
+// A room of n + 1 gets the first n characters of several bytes, every one
+// before position n among them, and the end mark; the measure goes on.
+TEST(GrowingMeasure, NotesAsManyAsTheRoomHolds) {
+  WideCharacter room[3];
+  GrowingMeasure measure(room);
+  std::string text = "\xC3\xA9\xC3\xA9 \xC3\xA9";
+  measure.Add(text, HighBytes(text));
+  EXPECT_EQ(Noted(measure), (std::vector<WideCharacter>{{0, 1}, {1, 2}}));
+  EXPECT_EQ(measure.measure(), Measure::Characters);
+  EXPECT_EQ(measure.Length(), 4u);
 }
 
 }  // namespace

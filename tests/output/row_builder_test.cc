@@ -79,19 +79,22 @@ std::string Convert(const std::string& record, const std::string& presets = "",
   station.text = record;
   station.measure = measure;
   // A record in UTF-8 comes with its characters of several bytes, where
-  // they stand and how long they are, as the assembly of the record notes
-  // them.
+  // they stand and how many bytes follow the first of a character up to
+  // each, as the assembly of the record notes them.
+  std::vector<WideCharacter> wide;
   if (measure == Measure::Characters) {
     std::size_t extra = 0;
     for (std::size_t i = 0; i < record.size(); ++i) {
       auto byte = static_cast<unsigned char>(record[i]);
       if ((byte & 0xC0) != 0xC0) continue;
       std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-      station.wide.push_back(
-          {static_cast<std::uint16_t>(i - extra), static_cast<std::uint8_t>(length - 1)});
+      wide.push_back(
+          {static_cast<std::uint16_t>(i - extra), static_cast<std::uint16_t>(extra + length - 1)});
       extra += length - 1;
     }
   }
+  wide.push_back({NoPosition, 0});
+  station.wide = wide;
   ConvertRecord(station, table, writer);
   writer.Close();
   return sink.bytes;
