@@ -56,7 +56,7 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
   // (`extra`); so many bytes more, and those of the text before the piece,
   // every position after it is shifted by.
   const std::size_t first_position = characters_;
-  const std::size_t bytes_before = bytes_;
+  const std::size_t shift = bytes_ - characters_;
   bytes_ += piece.size();
   characters_ += piece.size();
   if (!well_formed_) return;
@@ -64,13 +64,14 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
   const std::size_t size = piece.size();
   std::size_t extra = 0;
   WideCharacter* wide = wide_end_;
+  WideCharacter* const full = wide_full_;
   // Every byte above 127 is among the places, so that the continuation
   // bytes of a sequence are at the places that follow its lead byte's.
   const std::uint16_t* place = high_bytes.data();
   const std::uint16_t* places_end = place + high_bytes.size();
   while (place < places_end) {
-    std::size_t at = *place;
-    unsigned char lead = data[at];
+    const std::size_t at = *place;
+    const unsigned char lead = data[at];
     if (lead <= 127) {
       ++place;
       continue;
@@ -78,7 +79,7 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
     // Most characters of several bytes have two: their lead byte and the
     // other byte in a compare each.
     std::size_t length = 2;
-    if (static_cast<unsigned char>(lead - 0xC2) > 0xDF - 0xC2 || at + 1 == size ||
+    if (lead < 0xC2 || lead > 0xDF || at + 1 == size ||
         !IsUtf8Continuation(static_cast<char>(data[at + 1]))) [[unlikely]] {
       length = SequenceLength(data + at, data + size);
       if (length == 0) {
@@ -87,12 +88,12 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
         return;
       }
     }
-    if (wide != wide_full_) {
-      std::size_t position = first_position + at - extra;
-      *wide++ = {static_cast<std::uint16_t>(position),
-                 static_cast<std::uint16_t>(bytes_before + at + length - 1 - position)};
-    }
+    const std::size_t position = first_position + at - extra;
     extra += length - 1;
+    if (wide != full) {
+      *wide++ = {static_cast<std::uint16_t>(position),
+                 static_cast<std::uint16_t>(shift + extra)};
+    }
     place += length;
   }
   characters_ -= extra;
