@@ -62,8 +62,15 @@ inline constexpr std::size_t MaxAlignmentSpaces = FrequencyPointPosition - 1;
 // those of `measure`, the measure of the item by itself.
 constexpr std::size_t AlignmentSpaces(std::string_view first_item, Measure measure) {
   if (measure == Measure::Bytes) {
-    for (std::size_t i = 0; i < first_item.size() && i + 1 < FrequencyPointPosition; ++i)
-      if (first_item[i] == '.') return FrequencyPointPosition - 1 - i;
+    // The positions in question are all there, as a rule: a loop of fixed
+    // length.
+    if (first_item.size() >= MaxAlignmentSpaces) {
+      for (std::size_t i = 0; i < MaxAlignmentSpaces; ++i)
+        if (first_item[i] == '.') return MaxAlignmentSpaces - i;
+      return 0;
+    }
+    for (std::size_t i = 0; i < first_item.size(); ++i)
+      if (first_item[i] == '.') return MaxAlignmentSpaces - i;
     return 0;
   }
   std::size_t at = 0;  // the byte where the position begins

@@ -6,7 +6,7 @@ namespace {
 // The length of the well-formed sequence that begins at `at`, a byte above
 // 127; 0 when there is none there. The second byte's range excludes the
 // overlong forms, the surrogates and what lies above U+10FFFF.
-[[gnu::noinline]] std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
+std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
   unsigned char lead = at[0];
   std::size_t length;
   unsigned char low = 0x80, high = 0xBF;  // the second byte's range
@@ -91,8 +91,7 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
     const std::size_t position = first_position + at - extra;
     extra += length - 1;
     if (wide != full) {
-      *wide++ = {static_cast<std::uint16_t>(position),
-                 static_cast<std::uint16_t>(shift + extra)};
+      *wide++ = {static_cast<std::uint16_t>(position), static_cast<std::uint16_t>(shift + extra)};
     }
     place += length;
   }

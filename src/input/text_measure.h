@@ -46,14 +46,14 @@ std::optional<std::size_t> Utf8Characters(std::string_view text);
 // caller says they stand.
 class GrowingMeasure {
  public:
-  // `wide`, where given, gets the characters of more than one byte of the
-  // whole text, in order, as long as the text is well-formed, and after
-  // them the mark of their end: as many as it has room for but one, so
-  // that a room of n + 1 gets every one that stands before position n.
-  explicit GrowingMeasure(std::span<WideCharacter> wide = {})
-      : wide_(wide.data()),
-        wide_end_(wide.data()),
-        wide_full_(wide.empty() ? nullptr : wide.data() + wide.size() - 1) {}
+  // `wide`, a room of one or more, where given, gets the characters of
+  // more than one byte of the whole text, in order, as long as the text is
+  // well-formed, and after them the mark of their end: as many as it has
+  // room for but one, so that a room of n + 1 gets every one that stands
+  // before position n.
+  GrowingMeasure() = default;
+  explicit GrowingMeasure(std::span<WideCharacter> wide)
+      : wide_(wide.data()), wide_end_(wide.data()), wide_full_(wide.data() + wide.size() - 1) {}
 
   // Adds a piece; `high_bytes` are the places in it of its bytes above
   // 127, in order (places of other bytes among them are passed over).
@@ -93,10 +93,10 @@ class GrowingMeasure {
   std::size_t characters_ = 0;
   Measure measure_ = Measure::Bytes;
   bool well_formed_ = true;
-  WideCharacter* wide_;
-  WideCharacter* wide_end_;
+  WideCharacter* wide_ = nullptr;
+  WideCharacter* wide_end_ = nullptr;
   // Where the room is full: the place of the end mark.
-  WideCharacter* wide_full_;
+  WideCharacter* wide_full_ = nullptr;
 };
 
 }  // namespace ravo
