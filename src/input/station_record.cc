@@ -69,6 +69,7 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   }
   record.text = text;
   record.measure = measure.measure();
+  record.length = measure.Length();
   if (record.measure == Measure::Characters) record.wide = measure.Wide();
 }
 

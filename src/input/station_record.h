@@ -26,8 +26,9 @@ struct StationRecord {
   // left there, else in `joined`. Valid until the list is read again.
   std::string_view text;
   // How its positions are counted: bytes, or the characters of a record
-  // in UTF-8.
+  // in UTF-8; and how many positions it has so.
   Measure measure = Measure::Bytes;
+  std::size_t length = 0;
   // In a record measured in characters: its characters of more than one
   // byte, in order, every one before WideNotedBefore, and the mark of
   // their end.

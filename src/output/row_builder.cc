@@ -59,12 +59,11 @@ void ConvertCharacterRecord(const StationRecord& record, const PresetTable& pres
   // A record that ends before STATUS is read from a copy filled up with
   // spaces, as one measured in bytes is. It has at most a whole sequence
   // for each of its characters.
-  bool has_status = bounds[CharacterColumns::StatusStart] < text.size();
+  bool has_status = record.length >= Status.first;
   std::array<char, MaxUtf8SequenceLength * Status.first> padded;
   if (!has_status) {
     std::memcpy(padded.data(), text.data(), text.size());
-    std::memset(padded.data() + text.size(), ' ',
-                bounds[CharacterColumns::StatusEnd] - text.size());
+    std::memset(padded.data() + text.size(), ' ', Status.first - record.length);
     columns.text = padded.data();
   }
   // A character of the graphic is a mark or a blank by its first byte: the

@@ -172,28 +172,27 @@ static_assert(Status.first - 1 + Status.width <= WideNotedBefore && WideNotedBef
 // ends, or later.
 constexpr bool OutOfOrder(Column c) { return c.first == Status.first || c.first == Stn.first; }
 // The columns of a record measured in characters, put in the order of the
-// row: each column in order is placed by walking forward; STATUS and STN,
-// and what else the row needs to know, are placed beforehand. A column that
-// holds no character of several bytes is copied as in a record measured in
+// row: each column in order is placed by walking forward; STN, and what
+// else the row needs to know, are placed beforehand, and STATUS, which
+// lies after every column in order, when it is put. A column that holds
+// no character of several bytes is copied as in a record measured in
 // bytes.
 struct CharacterColumns {
   static constexpr std::size_t BytesPerColumn = MaxUtf8SequenceLength;
 
   // The places found beforehand, in ascending order.
-  enum Bound { FreqEnd, GraphicStart, GraphicEnd, StnStart, StnEnd, StatusStart, StatusEnd };
+  enum Bound { FreqEnd, GraphicStart, GraphicEnd, StnStart, StnEnd };
   static constexpr std::size_t BoundPositions[] = {
-      Freq.width,
-      Graphic.first - 1,
-      Graphic.first - 1 + Graphic.width,
-      Stn.first - 1,
-      Stn.first - 1 + Stn.width,
-      Status.first - 1,
-      Status.first - 1 + Status.width,
+      Freq.width,    Graphic.first - 1,         Graphic.first - 1 + Graphic.width,
+      Stn.first - 1, Stn.first - 1 + Stn.width,
   };
 
   CharacterColumns(std::string_view record, std::span<const WideCharacter> wide)
       : text(record.data()), places(wide) {
     CharacterPlaces ahead(wide);
+    // Unrolled: a compare and a store for each bound, and a step for each
+    // character of several bytes before the last.
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < std::size(BoundPositions); ++i)
       bounds[i] = ahead.Forward(BoundPositions[i]);
   }
@@ -201,8 +200,11 @@ struct CharacterColumns {
   [[gnu::always_inline]] char* Put(char* at, Column c) {
     std::size_t from, to;
     if (c.first == Status.first) {
-      from = bounds[StatusStart];
-      to = bounds[StatusEnd];
+      // From where the cursor stands: no column in order that is put
+      // before STATUS lies after it.
+      CharacterPlaces ahead = places;
+      from = ahead.Forward(Status.first - 1);
+      to = ahead.Forward(Status.first - 1 + Status.width);
     } else if (c.first == Stn.first) {
       from = bounds[StnStart];
       to = bounds[StnEnd];
@@ -216,7 +218,6 @@ struct CharacterColumns {
     }
     return PutBytes(at, text + from, to - from);
   }
-
   // The same in the fast form's stores. A column before which no character
   // of several bytes is left to pass is copied as in a record of bytes,
   // from as many bytes further on as the characters before it have bytes

@@ -78,6 +78,7 @@ std::string Convert(const std::string& record, const std::string& presets = "",
   StationRecord station;
   station.text = record;
   station.measure = measure;
+  station.length = record.size();
   // A record in UTF-8 comes with its characters of several bytes, where
   // they stand and how many bytes follow the first of a character up to
   // each, as the assembly of the record notes them.
@@ -92,6 +93,7 @@ std::string Convert(const std::string& record, const std::string& presets = "",
           {static_cast<std::uint16_t>(i - extra), static_cast<std::uint16_t>(extra + length - 1)});
       extra += length - 1;
     }
+    station.length = record.size() - extra;
   }
   wide.push_back({NoPosition, 0});
   station.wide = wide;
