@@ -52,19 +52,30 @@ std::optional<std::size_t> Utf8Characters(std::string_view text) {
 void GrowingMeasure::AddWithHighBytes(std::string_view piece,
                                       std::span<const std::uint16_t> high_bytes) {
   // A character stands at as many positions after the piece's first as
-  // bytes come before it, less those that follow the first of a character
-  // (`extra`); so many bytes more, and those of the text before the piece,
-  // every position after it is shifted by.
-  const std::size_t first_position = characters_;
-  const std::size_t shift = bytes_ - characters_;
+  // bytes come before it, less those that follow the first of a character;
+  // every position after it is shifted by those bytes, and those of the
+  // text before the piece. Both are kept as they go: `before`, the
+  // piece's first position less the bytes passed over so far (a number
+  // that may wrap, as the place it is added to makes up for it), and
+  // `shift`.
+  std::size_t before = characters_;
+  std::size_t shift = bytes_ - characters_;
+  const std::size_t shift_at_start = shift;
   bytes_ += piece.size();
   characters_ += piece.size();
   if (!well_formed_) return;
   const unsigned char* data = Bytes(piece);
   const std::size_t size = piece.size();
-  std::size_t extra = 0;
   WideCharacter* wide = wide_end_;
   WideCharacter* const full = wide_full_;
+  auto note = [&](std::size_t at, std::size_t length) {
+    if (wide != full) {
+      *wide++ = {static_cast<std::uint16_t>(before + at),
+                 static_cast<std::uint16_t>(shift + length - 1)};
+    }
+    before -= length - 1;
+    shift += length - 1;
+  };
   // Every byte above 127 is among the places, so that the continuation
   // bytes of a sequence are at the places that follow its lead byte's.
   const std::uint16_t* place = high_bytes.data();
@@ -72,31 +83,29 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
   while (place < places_end) {
     const std::size_t at = *place;
     const unsigned char lead = data[at];
+    // Most characters of several bytes have two: their lead byte and the
+    // other byte in a compare each.
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < size &&
+        IsUtf8Continuation(static_cast<char>(data[at + 1]))) {
+      note(at, 2);
+      place += 2;
+      continue;
+    }
     if (lead <= 127) {
       ++place;
       continue;
     }
-    // Most characters of several bytes have two: their lead byte and the
-    // other byte in a compare each.
-    std::size_t length = 2;
-    if (lead < 0xC2 || lead > 0xDF || at + 1 == size ||
-        !IsUtf8Continuation(static_cast<char>(data[at + 1]))) [[unlikely]] {
-      length = SequenceLength(data + at, data + size);
-      if (length == 0) {
-        well_formed_ = false;
-        measure_ = Measure::Bytes;
-        return;
-      }
+    std::size_t length = SequenceLength(data + at, data + size);
+    if (length == 0) {
+      well_formed_ = false;
+      measure_ = Measure::Bytes;
+      return;
     }
-    const std::size_t position = first_position + at - extra;
-    extra += length - 1;
-    if (wide != full) {
-      *wide++ = {static_cast<std::uint16_t>(position), static_cast<std::uint16_t>(shift + extra)};
-    }
+    note(at, length);
     place += length;
   }
-  characters_ -= extra;
-  if (extra != 0) measure_ = Measure::Characters;
+  characters_ -= shift - shift_at_start;
+  if (shift != shift_at_start) measure_ = Measure::Characters;
   if (wide_) *wide = {NoPosition, 0};
   wide_end_ = wide;
 }
