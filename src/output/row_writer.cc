@@ -1,6 +1,7 @@
 #include "output/row_writer.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "input/station_record.h"
@@ -189,11 +190,60 @@ template <std::size_t I, class Columns>
 }
 static_assert(ShortText::Room <= MaxStoredPast);
 
+// The row's physical lines: where each begins among the pieces, and where
+// the last one ends.
+constexpr std::size_t RowLines = 8;
+constexpr std::array<std::size_t, RowLines + 1> LineStarts = [] {
+  std::array<std::size_t, RowLines + 1> starts{};
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < std::size(Row); ++i) {
+    const Piece& piece = Row[i];
+    if (piece.kind == Piece::Text && piece.text.ends_with("\r\n")) starts[++line] = i + 1;
+  }
+  return starts;
+}();
+static_assert(LineStarts[RowLines] == std::size(Row));
+
+// Where the columns in the record's order that the pieces from `begin` to
+// `end` are cut from end, counted from 0: 0 when there is none.
+constexpr std::size_t ColumnsEnd(std::size_t begin, std::size_t end) {
+  std::size_t last = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    const Piece& piece = Row[i];
+    if (piece.kind == Piece::Cut && !OutOfOrder(piece.column))
+      last = std::max(last, piece.column.first - 1 + piece.column.width);
+  }
+  return last;
+}
+
+template <std::size_t Begin, class Columns, std::size_t... I>
+[[gnu::always_inline]] inline char* PutPieces(char* at, const RowValues& values, Columns& columns,
+                                              std::index_sequence<I...>) {
+  ((at = PutPiece<Begin + I>(at, values, columns)), ...);
+  return at;
+}
+
+// A line of the row. In a record measured in characters, when the line's
+// columns lie where they would in a record of bytes but for one shift,
+// they are copied so, with no look at the cursor.
+template <std::size_t Line, class Columns>
+[[gnu::always_inline]] inline char* PutLine(char* at, const RowValues& values, Columns& columns) {
+  constexpr std::size_t begin = LineStarts[Line], end = LineStarts[Line + 1];
+  constexpr auto pieces = std::make_index_sequence<end - begin>();
+  if constexpr (std::is_same_v<Columns, CharacterColumns>) {
+    if (columns.Shifted(ColumnsEnd(begin, end))) {
+      CharacterColumns::ShiftedColumns shifted{columns};
+      return PutPieces<begin>(at, values, shifted, pieces);
+    }
+  }
+  return PutPieces<begin>(at, values, columns, pieces);
+}
+
 // The columns are a copy of their own here, whose address no store of the
 // row's bytes can reach.
-template <class Columns, std::size_t... I>
-char* PutFast(char* at, const RowValues& values, Columns columns, std::index_sequence<I...>) {
-  ((at = PutPiece<I>(at, values, columns)), ...);
+template <class Columns, std::size_t... L>
+char* PutFast(char* at, const RowValues& values, Columns columns, std::index_sequence<L...>) {
+  ((at = PutLine<L>(at, values, columns)), ...);
   return at;
 }
 
@@ -203,7 +253,7 @@ char* PutFast(char* at, const RowValues& values, Columns columns, std::index_seq
 template <class Columns>
 void WriteFast(const RowValues& values, const Columns& columns, LoadFileWriter& writer) {
   char* row = writer.LineRoom(MaxRowBytes(Columns::BytesPerColumn) + MaxStoredPast);
-  char* at = PutFast(row, values, columns, std::make_index_sequence<std::size(Row)>());
+  char* at = PutFast(row, values, columns, std::make_index_sequence<RowLines>());
   writer.CommitLines(static_cast<std::size_t>(at - row));
 }
 

@@ -241,6 +241,28 @@ struct CharacterColumns {
     }
   }
 
+  // Whether every column in order before `position` that is still to be
+  // put lies one shift further on than in a record of bytes: no character
+  // of several bytes is left to pass before it.
+  bool Shifted(std::size_t position) const { return !places.WideBefore(position); }
+  // Those columns, copied so without a look at the cursor; the others as
+  // the columns put them.
+  struct ShiftedColumns {
+    explicit ShiftedColumns(CharacterColumns& columns)
+        : text(columns.text + columns.places.Shift()), columns(columns) {}
+    template <Column C>
+    [[gnu::always_inline]] char* PutWide(char* at) {
+      if constexpr (OutOfOrder(C)) {
+        return columns.Put(at, C);
+      } else {
+        CopyWide<C.width, WideReadFits(C)>(at, text + C.first - 1);
+        return at + C.width;
+      }
+    }
+    const char* text;
+    CharacterColumns& columns;
+  };
+
   // A column that holds a character of several bytes: apart, so that the
   // copies of a size known when the program is built stay as such.
   [[gnu::noinline]] static char* PutBytes(char* at, const char* from, std::size_t count) {
