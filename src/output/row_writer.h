@@ -62,18 +62,19 @@ template <std::size_t Size, bool Readable>
   }
 }
 
-// Copies `count` bytes, of a size known only when a row is written, reading
-// none past them: in words of 16 from the first and one that ends with
-// the last, or two words of 8, 4, 2 or 1 that overlap. What it stores past
-// them is no more than a word of 16 would.
+// Copies `count` bytes, of a size known only when a row is written but
+// at least `Least`, reading none past them: in words of 16 from the first
+// and one that ends with the last, or two words of 8, 4, 2 or 1 that
+// overlap. What it stores past them is no more than a word of 16 would.
+template <std::size_t Least>
 [[gnu::always_inline]] inline void CopyAny(char* to, const char* from, std::size_t count) {
-  if (count >= 16) {
+  if (Least >= 16 || count >= 16) {
     for (std::size_t at = 0; at + 16 < count; at += 16) std::memcpy(to + at, from + at, 16);
     std::memcpy(to + count - 16, from + count - 16, 16);
-  } else if (count >= 8) {
+  } else if (Least >= 8 || count >= 8) {
     std::memcpy(to, from, 8);
     std::memcpy(to + count - 8, from + count - 8, 8);
-  } else if (count >= 4) {
+  } else if (Least >= 4 || count >= 4) {
     std::memcpy(to, from, 4);
     std::memcpy(to + count - 4, from + count - 4, 4);
   } else if (count >= 2) {
@@ -236,7 +237,7 @@ struct CharacterColumns {
       }
       std::size_t from = places.Forward(C.first - 1);
       std::size_t count = places.Forward(C.first - 1 + C.width) - from;
-      CopyAny(at, text + from, count);
+      CopyAny<C.width>(at, text + from, count);
       return at + count;
     }
   }
