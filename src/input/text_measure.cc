@@ -51,16 +51,12 @@ std::optional<std::size_t> Utf8Characters(std::string_view text) {
 
 void GrowingMeasure::AddWithHighBytes(std::string_view piece,
                                       std::span<const std::uint16_t> high_bytes) {
-  // A character stands at as many positions after the piece's first as
-  // bytes come before it, less those that follow the first of a character;
-  // every position after it is shifted by those bytes, and those of the
-  // text before the piece. Both are kept as they go: `before`, the
-  // piece's first position less the bytes passed over so far (a number
-  // that may wrap, as the place it is added to makes up for it), and
-  // `shift`.
-  std::size_t before = characters_;
+  // A character stands at as many positions from the start of the text as
+  // bytes come before it, less those of them that follow the first of a
+  // character: `shift`, which is the text's bytes less its characters.
+  // Every position after the character is shifted by those and its own.
+  const std::size_t bytes_before = bytes_;
   std::size_t shift = bytes_ - characters_;
-  const std::size_t shift_at_start = shift;
   bytes_ += piece.size();
   characters_ += piece.size();
   if (!well_formed_) return;
@@ -69,12 +65,10 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
   WideCharacter* wide = wide_end_;
   WideCharacter* const full = wide_full_;
   auto note = [&](std::size_t at, std::size_t length) {
-    if (wide != full) {
-      *wide++ = {static_cast<std::uint16_t>(before + at),
-                 static_cast<std::uint16_t>(shift + length - 1)};
-    }
-    before -= length - 1;
+    std::size_t position = bytes_before + at - shift;
     shift += length - 1;
+    if (wide != full)
+      *wide++ = {static_cast<std::uint16_t>(position), static_cast<std::uint16_t>(shift)};
   };
   // Every byte above 127 is among the places, so that the continuation
   // bytes of a sequence are at the places that follow its lead byte's.
@@ -104,8 +98,8 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
     note(at, length);
     place += length;
   }
-  characters_ -= shift - shift_at_start;
-  if (shift != shift_at_start) measure_ = Measure::Characters;
+  characters_ = bytes_ - shift;
+  if (shift != 0) measure_ = Measure::Characters;
   if (wide_) *wide = {NoPosition, 0};
   wide_end_ = wide;
 }
