@@ -26,6 +26,14 @@ constexpr auto EndsUnquotedRun = [](char c) {
   return c == ',' || c == '\r' || c == '\n' || c == '\0' || c == EndOfFileMark;
 };
 constexpr auto EndsQuotedRun = [](char c) { return c == '"' || c == '\0' || c == EndOfFileMark; };
+// No byte above 127 ends a run.
+static_assert([] {
+  for (int byte = 128; byte < 256; ++byte) {
+    char c = static_cast<char>(byte);
+    if (EndsUnquotedRun(c) || EndsQuotedRun(c)) return false;
+  }
+  return true;
+}());
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -128,16 +136,18 @@ template <class IsStop>
     std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
     bits &= bits - 1;
     char c = window_[at];
+    // A byte above 127 first, the mark met most often in a text that has
+    // such bytes; none of them ends a run.
+    if (IsHigh(c)) {
+      *high++ = static_cast<std::uint16_t>(at + to_place);
+      continue;
+    }
     if (is_stop(c)) {
       if (c == EndOfFileMark) EndDataAt(at);
       stop = at;
       break;
     }
-    if (IsHigh(c)) {
-      *high++ = static_cast<std::uint16_t>(at + to_place);
-    } else if (IsDelimiter(c)) {
-      *delimiters++ = static_cast<std::uint16_t>(at + to_place);
-    }
+    if (IsDelimiter(c)) *delimiters++ = static_cast<std::uint16_t>(at + to_place);
   }
   delimiters_end_ = delimiters;
   high_bytes_end_ = high;
