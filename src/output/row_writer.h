@@ -192,7 +192,7 @@ struct CharacterColumns {
       : text(record.data()), places(wide) {
     CharacterPlaces ahead(wide);
     // Unrolled: a compare and a store for each bound, and a step for each
-    // character of several bytes before the last.
+    // character of several bytes before the last bound.
 #pragma GCC unroll 8
     for (std::size_t i = 0; i < std::size(BoundPositions); ++i)
       bounds[i] = ahead.Forward(BoundPositions[i]);
@@ -219,6 +219,7 @@ struct CharacterColumns {
     }
     return PutBytes(at, text + from, to - from);
   }
+
   // The same in the fast form's stores. A column before which no character
   // of several bytes is left to pass is copied as in a record of bytes,
   // from as many bytes further on as the characters before it have bytes
