@@ -124,6 +124,9 @@ TEST(Utf8List, ConvertsAsItsLatin1Twin) {
                WithColumns(lines[1], 297, "\xa4"), WithColumns(lines[2], 46, "Franc\xa4\xa5\xa4")}),
        wider},
       {"3000 entries with accented names", GeneratedList()},
+      // More characters of two bytes than a record notes: all it needs.
+      {"a record accented from its 8th to its 400th character",
+       Joined({WithColumns(lines[0], 8, std::string(393, '\xe9')), lines[1]})},
   };
   for (const auto& twin : twins) {
     Conversion latin1 = Convert(twin.list, presets);
