@@ -90,6 +90,13 @@ template <std::size_t Least>
 // from has (one that ends before is filled up with spaces).
 constexpr bool WideReadFits(Column c) { return c.first - 1 + StoredBytes(c.width) <= Status.first; }
 
+// Puts column C, whose bytes begin at `from`, in the fast form's stores.
+template <Column C>
+[[gnu::always_inline]] inline char* PutColumnWide(char* at, const char* from) {
+  CopyWide<C.width, WideReadFits(C)>(at, from);
+  return at + C.width;
+}
+
 // What a row's pieces that are not cut from columns are filled from.
 struct RowValues {
   bool has_status;
@@ -121,8 +128,7 @@ struct ByteColumns {
   template <Column C>
   [[gnu::always_inline]] char* PutWide(char* at) {
     static_assert(C.first - 1 >= TailStart || C.first - 1 + C.width <= TailStart);
-    CopyWide<C.width, WideReadFits(C)>(at, From(C));
-    return at + C.width;
+    return PutColumnWide<C>(at, From(C));
   }
   const char* text;
   const char* tail;
@@ -232,10 +238,8 @@ struct CharacterColumns {
     if constexpr (OutOfOrder(C)) {
       return Put(at, C);
     } else {
-      if (!places.WideBefore(C.first - 1 + C.width)) [[likely]] {
-        CopyWide<C.width, WideReadFits(C)>(at, text + places.Shift() + C.first - 1);
-        return at + C.width;
-      }
+      if (!places.WideBefore(C.first - 1 + C.width)) [[likely]]
+        return PutColumnWide<C>(at, text + places.Shift() + C.first - 1);
       std::size_t from = places.Forward(C.first - 1);
       std::size_t count = places.Forward(C.first - 1 + C.width) - from;
       CopyAny<C.width>(at, text + from, count);
@@ -257,8 +261,7 @@ struct CharacterColumns {
       if constexpr (OutOfOrder(C)) {
         return columns.Put(at, C);
       } else {
-        CopyWide<C.width, WideReadFits(C)>(at, text + C.first - 1);
-        return at + C.width;
+        return PutColumnWide<C>(at, text + C.first - 1);
       }
     }
     const char* text;
