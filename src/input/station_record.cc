@@ -10,14 +10,19 @@
 namespace ravo {
 namespace {
 
-// Replaces the load file's delimiters in an item of the record and adds
-// the item to the record's measure, looking only at the bytes the item
-// reader found for it: every double quote becomes an apostrophe and every
-// backslash a hyphen. Each byte replaced is replaced by one, so the
-// record's columns stay where they are, as they would if the record were
-// replaced whole once it is joined.
-void TakeItem(std::span<char> item, const ItemReader& list, GrowingMeasure& measure) {
+// Replaces the load file's delimiters in an item of the record, looking
+// only at the bytes the item reader found for it: every double quote
+// becomes an apostrophe and every backslash a hyphen. Each byte replaced is
+// replaced by one, so the record's columns stay where they are, as they
+// would if the record were replaced whole once it is joined.
+void ReplaceDelimiters(std::span<char> item, const ItemReader& list) {
   for (std::uint16_t at : list.Delimiters()) item[at] = item[at] == '"' ? '\'' : '-';
+}
+
+// Replaces the delimiters of a further item and adds it to the record's
+// measure.
+void TakeItem(std::span<char> item, const ItemReader& list, GrowingMeasure& measure) {
+  ReplaceDelimiters(item, list);
   measure.Add(std::string_view(item.data(), item.size()), list.HighBytes());
 }
 
@@ -25,17 +30,22 @@ void TakeItem(std::span<char> item, const ItemReader& list, GrowingMeasure& meas
 
 void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   std::span<char> first = list.ReadItem();
-  GrowingMeasure measure(record.wide_room);
-  TakeItem(first, list, measure);
+  ReplaceDelimiters(first, list);
   std::string_view text(first.data(), first.size());
-  // The first item's own measure places its frequency; the spaces put in
-  // front of it count as well. They go in front of it where it lies, when
-  // the reader leaves room there. (The positions that the frequency is
-  // looked for in are bytes when no character of several bytes is among
-  // them.)
-  Measure by = measure.measure();
-  if (by == Measure::Characters && measure.Wide().front().position >= MaxAlignmentSpaces)
-    by = Measure::Bytes;
+  // The first item's own measure places its frequency. The positions that
+  // the full stop is looked for in are bytes when no byte above 127 is
+  // among them; else the item is measured by itself first.
+  const std::span<const std::uint16_t> high_bytes = list.HighBytes();
+  Measure by = Measure::Bytes;
+  if (!high_bytes.empty() && high_bytes.front() < MaxAlignmentSpaces) {
+    GrowingMeasure own;
+    own.Add(text, high_bytes);
+    by = own.measure();
+  }
+  // The spaces put in front of it count as well, before any character of
+  // the record is noted. They go in front of it where it lies, when the
+  // reader leaves room there.
+  GrowingMeasure measure(record.wide_room);
   if (std::size_t spaces = AlignmentSpaces(text, by)) {
     if (list.RoomInFront() >= MaxAlignmentSpaces) {
       // As many as there can be, in a few stores; those in front of the
@@ -47,8 +57,9 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
       record.joined += text;
       text = record.joined;
     }
-    measure.AddAsciiInFront(spaces);
+    measure.AddAscii(spaces);
   }
+  measure.Add(std::string_view(first.data(), first.size()), high_bytes);
   // The record is never longer than the text limit; the first item is not
   // longer either, but alignment may push it over.
   if (text.size() > MaxTextLength) Fail(Message::IllegalFunctionCall, site::RecordTooLong);

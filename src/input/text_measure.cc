@@ -104,9 +104,4 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
   wide_end_ = wide;
 }
 
-void GrowingMeasure::MoveWide(std::size_t count) {
-  for (WideCharacter* character = wide_; character != wide_end_; ++character)
-    character->position = static_cast<std::uint16_t>(character->position + count);
-}
-
 }  // namespace ravo

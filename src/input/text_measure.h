@@ -69,11 +69,6 @@ class GrowingMeasure {
     bytes_ += count;
     characters_ += count;
   }
-  // Bytes of ASCII put in front of the text.
-  void AddAsciiInFront(std::size_t count) {
-    AddAscii(count);
-    if (wide_end_ != wide_) MoveWide(count);
-  }
   // The characters of more than one byte noted, and the mark of their end,
   // in a text measured in characters.
   std::span<const WideCharacter> Wide() const {
@@ -85,8 +80,6 @@ class GrowingMeasure {
   std::size_t Length() const { return measure() == Measure::Characters ? characters_ : bytes_; }
 
  private:
-  // Moves the characters of several bytes `count` positions on.
-  void MoveWide(std::size_t count);
   void AddWithHighBytes(std::string_view piece, std::span<const std::uint16_t> high_bytes);
 
   std::size_t bytes_ = 0;

@@ -5,6 +5,7 @@
 // one, piece by piece, which the fast one must agree with.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -88,7 +89,18 @@ template <std::size_t Least>
 // Whether what the fast form reads of a column lies within the record's
 // first Status.first positions, which every record that a row is written
 // from has (one that ends before is filled up with spaces).
-constexpr bool WideReadFits(Column c) { return c.first - 1 + StoredBytes(c.width) <= Status.first; }
+constexpr bool WideReadFits(Column c, std::size_t stored) {
+  return c.first - 1 + stored <= Status.first;
+}
+constexpr bool WideReadFits(Column c) { return WideReadFits(c, StoredBytes(c.width)); }
+
+// How many bytes the fast form copies of a column of a record in UTF-8
+// that holds characters of several bytes: at least 4 more than its width
+// as far as its stores of 16 go, no more than MaxStoredPast past it, so
+// that the stores of most such columns take all of their bytes.
+constexpr std::size_t CopySize(Column c) {
+  return std::min((c.width + 4 + 15) / 16 * 16, c.width + MaxStoredPast);
+}
 
 // Puts column C, whose bytes begin at `from`, in the fast form's stores.
 template <Column C>
@@ -242,7 +254,11 @@ struct CharacterColumns {
         return PutColumnWide<C>(at, text + places.Shift() + C.first - 1);
       std::size_t from = places.Forward(C.first - 1);
       std::size_t count = places.Forward(C.first - 1 + C.width) - from;
-      CopyAny<C.width>(at, text + from, count);
+      if (WideReadFits(C, CopySize(C)) && count <= CopySize(C)) [[likely]] {
+        CopyWide<CopySize(C), true>(at, text + from);
+      } else {
+        CopyAny<C.width>(at, text + from, count);
+      }
       return at + count;
     }
   }

@@ -112,18 +112,18 @@ TEST(GrowingMeasure, MeasureAndLengthOfTheWhole) {
   }
 }
 
-// Where the characters of several bytes stand in the whole, spaces put in
-// front included, and how many bytes follow the first of a character in
-// each and in those before it; places of other bytes among those said are
-// passed over.
+// Where the characters of several bytes stand in the whole, spaces in
+// front of them included, and how many bytes follow the first of a
+// character in each and in those before it; places of other bytes among
+// those said are passed over.
 TEST(GrowingMeasure, PlacesOfTheWideCharacters) {
   WideCharacter room[4];
   GrowingMeasure measure(room);
+  measure.AddAscii(2);
   std::string first = "a\xC3\xB1\"b\xF0\x9F\x93\xBB";
   measure.Add(first, std::vector<std::uint16_t>{1, 2, 3, 5, 6, 7, 8});
   measure.AddAscii(1);
   measure.Add("\xE2\x82\xAC", HighBytes("\xE2\x82\xAC"));
-  measure.AddAsciiInFront(2);
   // "  a" n-tilde '"' "b" radio " " euro: positions 3, 6 and 8.
   EXPECT_EQ(Noted(measure), (std::vector<WideCharacter>{{3, 1}, {6, 4}, {8, 6}}));
   EXPECT_EQ(measure.Length(), 9u);
