@@ -31,7 +31,8 @@ void TakeItem(std::span<char> item, const ItemReader& list, GrowingMeasure& meas
 void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   std::span<char> first = list.ReadItem();
   ReplaceDelimiters(first, list);
-  std::string_view text(first.data(), first.size());
+  const std::string_view item(first.data(), first.size());
+  std::string_view text = item;
   // The first item's own measure places its frequency. The positions that
   // the full stop is looked for in are bytes when no byte above 127 is
   // among them; else the item is measured by itself first.
@@ -39,27 +40,27 @@ void AssembleStationRecord(ItemReader& list, StationRecord& record) {
   Measure by = Measure::Bytes;
   if (!high_bytes.empty() && high_bytes.front() < MaxAlignmentSpaces) {
     GrowingMeasure own;
-    own.Add(text, high_bytes);
+    own.Add(item, high_bytes);
     by = own.measure();
   }
   // The spaces put in front of it count as well, before any character of
   // the record is noted. They go in front of it where it lies, when the
   // reader leaves room there.
   GrowingMeasure measure(record.wide_room);
-  if (std::size_t spaces = AlignmentSpaces(text, by)) {
+  if (std::size_t spaces = AlignmentSpaces(item, by)) {
     if (list.RoomInFront() >= MaxAlignmentSpaces) {
       // As many as there can be, in a few stores; those in front of the
       // ones counted are no part of the record.
       std::memset(first.data() - MaxAlignmentSpaces, ' ', MaxAlignmentSpaces);
-      text = {first.data() - spaces, first.size() + spaces};
+      text = {item.data() - spaces, item.size() + spaces};
     } else {
       record.joined.assign(spaces, ' ');
-      record.joined += text;
+      record.joined += item;
       text = record.joined;
     }
     measure.AddAscii(spaces);
   }
-  measure.Add(std::string_view(first.data(), first.size()), high_bytes);
+  measure.Add(item, high_bytes);
   // The record is never longer than the text limit; the first item is not
   // longer either, but alignment may push it over.
   if (text.size() > MaxTextLength) Fail(Message::IllegalFunctionCall, site::RecordTooLong);
