@@ -130,24 +130,40 @@ template <class IsStop>
   std::uint16_t* delimiters = delimiters_end_;
   std::uint16_t* high = high_bytes_end_;
   std::size_t stop = filled_;
-  for (;;) {
-    while (bits == 0 && ++word < end_word) bits = marks_[word];
-    if (bits == 0) break;
-    std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-    bits &= bits - 1;
-    char c = window_[at];
-    // A byte above 127 first, the mark met most often in a text that has
-    // such bytes; none of them ends a run.
-    if (IsHigh(c)) {
-      *high++ = static_cast<std::uint16_t>(at + to_place);
-      continue;
+  // Steps to the next word that has a mark; false past the last word.
+  auto next_marked_word = [&] {
+    do {
+      if (++word == end_word) return false;
+      bits = marks_[word];
+    } while (bits == 0);
+    return true;
+  };
+  if (bits != 0 || next_marked_word()) {
+    for (;;) {
+      // The marked bytes of one word of marks, in order.
+      const char* const bytes = window_.data() + word * 64;
+      const std::size_t first_place = word * 64 + to_place;
+      for (; bits != 0; bits &= bits - 1) {
+        // (Below 64, as bits is not 0: said so, the count is not widened.)
+        const std::size_t bit = std::countr_zero(bits) & 63;
+        const char c = bytes[bit];
+        // A byte above 127 first, the mark met most often in a text that
+        // has such bytes, and laid out in the loop's line; none of them
+        // ends a run.
+        if (IsHigh(c)) [[likely]] {
+          *high++ = static_cast<std::uint16_t>(first_place + bit);
+          continue;
+        }
+        if (is_stop(c)) {
+          stop = word * 64 + bit;
+          if (c == EndOfFileMark) EndDataAt(stop);
+          break;
+        }
+        if (IsDelimiter(c)) *delimiters++ = static_cast<std::uint16_t>(first_place + bit);
+      }
+      // Its bit is left where the run stopped.
+      if (bits != 0 || !next_marked_word()) break;
     }
-    if (is_stop(c)) {
-      if (c == EndOfFileMark) EndDataAt(at);
-      stop = at;
-      break;
-    }
-    if (IsDelimiter(c)) *delimiters++ = static_cast<std::uint16_t>(at + to_place);
   }
   delimiters_end_ = delimiters;
   high_bytes_end_ = high;

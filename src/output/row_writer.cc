@@ -242,7 +242,8 @@ template <std::size_t Line, class Columns>
 // The columns are a copy of their own here, whose address no store of the
 // row's bytes can reach.
 template <class Columns, std::size_t... L>
-char* PutFast(char* at, const RowValues& values, Columns columns, std::index_sequence<L...>) {
+[[gnu::always_inline]] inline char* PutFast(char* at, const RowValues& values, Columns columns,
+                                            std::index_sequence<L...>) {
   ((at = PutLine<L>(at, values, columns)), ...);
   return at;
 }
