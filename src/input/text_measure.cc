@@ -51,23 +51,40 @@ std::optional<std::size_t> Utf8Characters(std::string_view text) {
 
 void GrowingMeasure::AddWithHighBytes(std::string_view piece,
                                       std::span<const std::uint16_t> high_bytes) {
+  const std::size_t bytes_before = bytes_;
+  const std::size_t shift = bytes_ - characters_;
+  bytes_ += piece.size();
+  characters_ += piece.size();
+  if (!well_formed_) return;
+  // Each character noted takes two places at least: a piece with no more
+  // than twice as many as the room has left notes its characters with no
+  // look at the room.
+  if (high_bytes.size() / 2 <= static_cast<std::size_t>(wide_full_ - wide_end_)) {
+    AddCharacters<false>(piece, high_bytes, bytes_before, shift);
+  } else {
+    AddCharacters<true>(piece, high_bytes, bytes_before, shift);
+  }
+}
+
+template <bool CheckRoom>
+[[gnu::always_inline]] inline void GrowingMeasure::AddCharacters(
+    std::string_view piece, std::span<const std::uint16_t> high_bytes, std::size_t bytes_before,
+    std::size_t shift) {
   // A character stands at as many positions from the start of the text as
   // bytes come before it, less those of them that follow the first of a
   // character: `shift`, which is the text's bytes less its characters.
   // Every position after the character is shifted by those and its own.
-  const std::size_t bytes_before = bytes_;
-  std::size_t shift = bytes_ - characters_;
-  bytes_ += piece.size();
-  characters_ += piece.size();
-  if (!well_formed_) return;
+  // A byte's place in the piece plus `origin` is its position.
+  std::size_t origin = bytes_before - shift;
   const unsigned char* data = Bytes(piece);
   const std::size_t size = piece.size();
   WideCharacter* wide = wide_end_;
   WideCharacter* const full = wide_full_;
   auto note = [&](std::size_t at, std::size_t length) {
-    std::size_t position = bytes_before + at - shift;
+    std::size_t position = origin + at;
     shift += length - 1;
-    if (wide != full)
+    origin -= length - 1;
+    if (!CheckRoom || wide != full)
       *wide++ = {static_cast<std::uint16_t>(position), static_cast<std::uint16_t>(shift)};
   };
   // Every byte above 127 is among the places, so that the continuation
@@ -80,7 +97,7 @@ void GrowingMeasure::AddWithHighBytes(std::string_view piece,
     // Most characters of several bytes have two: their lead byte and the
     // other byte in a compare each.
     if (lead >= 0xC2 && lead <= 0xDF && at + 1 < size &&
-        IsUtf8Continuation(static_cast<char>(data[at + 1]))) {
+        IsUtf8Continuation(static_cast<char>(data[at + 1]))) [[likely]] {
       note(at, 2);
       place += 2;
       continue;

@@ -81,6 +81,13 @@ class GrowingMeasure {
 
  private:
   void AddWithHighBytes(std::string_view piece, std::span<const std::uint16_t> high_bytes);
+  // The rest of it, once the piece's bytes are counted: its characters of
+  // several bytes noted, with a look at the room or without. `bytes_before`
+  // and `shift` are the text's bytes before the piece, and those less its
+  // characters.
+  template <bool CheckRoom>
+  void AddCharacters(std::string_view piece, std::span<const std::uint16_t> high_bytes,
+                     std::size_t bytes_before, std::size_t shift);
 
   std::size_t bytes_ = 0;
   std::size_t characters_ = 0;
