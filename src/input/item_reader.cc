@@ -144,7 +144,7 @@ template <class IsStop>
       const char* const bytes = window_.data() + word * 64;
       const std::size_t first_place = word * 64 + to_place;
       for (; bits != 0; bits &= bits - 1) {
-        // (Below 64, as bits is not 0: said so, the count is not widened.)
+        // Below 64, as bits is not 0; saying so spares widening the count.
         const std::size_t bit = std::countr_zero(bits) & 63;
         const char c = bytes[bit];
         // A byte above 127 first, the mark met most often in a text that
@@ -161,7 +161,7 @@ template <class IsStop>
         }
         if (IsDelimiter(c)) *delimiters++ = static_cast<std::uint16_t>(first_place + bit);
       }
-      // Its bit is left where the run stopped.
+      // Where the run stopped, the stop's bit is still set.
       if (bits != 0 || !next_marked_word()) break;
     }
   }

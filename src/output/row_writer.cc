@@ -240,7 +240,8 @@ template <std::size_t Line, class Columns>
 }
 
 // The columns are a copy of their own here, whose address no store of the
-// row's bytes can reach.
+// row's bytes can reach; inlined, so that the copy is not made on the stack
+// for a call.
 template <class Columns, std::size_t... L>
 [[gnu::always_inline]] inline char* PutFast(char* at, const RowValues& values, Columns columns,
                                             std::index_sequence<L...>) {
