@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <future>
+#include <iostream>
 
 #include "support/process.h"
 
@@ -113,6 +114,79 @@ TEST(PosixProgram, LoadFileHeldByAnotherRun) {
   EXPECT_EQ(locked.output, Greeting() + Report("Permission denied", "3010:0012"));
   EXPECT_EQ(locked.status, 1);
   EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
+}
+
+// The load file's name given, over and over while runs go on, to another
+// name of the station list, of PRESETS.TXT, and of a spare file: whenever
+// the name changes, no run empties an input, and a run that ends well has
+// written the one file that is neither. What a run meets depends on when
+// the name changes; only what no timing may change is asserted.
+TEST(PosixProgram, LoadFileRenamedDuringRuns) {
+  SampleFolder folder;
+  const std::string list = folder.Get("ilgsteng.txt"), presets = folder.Get("PRESETS.TXT");
+  const std::string whole = ReadFile(Fixtures + "/sample.out");
+  folder.Put("spare", "");
+  // The names, made before the renaming process starts: it only makes
+  // system calls. From the spare file the name goes to either input.
+  const std::string spare = (folder / "spare").string();
+  const std::string targets[] = {spare, (folder / "ilgsteng.txt").string(), spare,
+                                 (folder / "PRESETS.TXT").string()};
+  const std::string next = (folder / "next").string(), load = (folder / "VUVORUZ.OUT").string();
+  ASSERT_EQ(link(spare.c_str(), load.c_str()), 0);
+  // VUVORUZ.OUT always names one of the three: each is linked under
+  // another name, which then replaces it.
+  pid_t renamer = fork();
+  ASSERT_GE(renamer, 0);
+  if (renamer == 0) {
+    for (int i = 1;; i = (i + 1) % 4) {
+      unlink(next.c_str());
+      if (link(targets[i].c_str(), next.c_str()) == 0) rename(next.c_str(), load.c_str());
+    }
+  }
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } stop{renamer};
+
+  const std::string refused_as_list = Greeting() + Report("File already open", "3010:0008");
+  const std::string refused_as_presets = Greeting() + Report("File already open", "2010:0453");
+  const int runs = 1200;
+  int converted = 0, list_refused = 0, presets_refused = 0, other = 0;
+  int list_changed = 0, presets_changed = 0, other_load_file = 0;
+  std::string first_other;
+  for (int run = 0; run < runs; ++run) {
+    folder.Put("spare", "");
+    auto outcome = RunProgram(folder.path(), "\r\n");
+    if (folder.Get("ilgsteng.txt") != list) {
+      ++list_changed;
+      folder.Put("ilgsteng.txt", list);
+    }
+    if (folder.Get("PRESETS.TXT") != presets) {
+      ++presets_changed;
+      folder.Put("PRESETS.TXT", presets);
+    }
+    if (outcome.status == 0 && outcome.output == Greeting() + "\r\n") {
+      ++converted;
+      if (folder.Get("spare") != whole) ++other_load_file;
+    } else if (outcome.status == 1 && outcome.output == refused_as_list) {
+      ++list_refused;
+    } else if (outcome.status == 1 && outcome.output == refused_as_presets) {
+      ++presets_refused;
+    } else if (++other == 1) {
+      first_other = std::to_string(outcome.status) + ": " + outcome.output;
+    }
+  }
+  std::cout << runs << " runs: " << converted << " converted, " << list_refused
+            << " refused at 3010:0008, " << presets_refused << " refused at 2010:0453, " << other
+            << " other; the list changed by " << list_changed << ", PRESETS.TXT by "
+            << presets_changed << "; " << other_load_file << " converted into another file\n";
+  EXPECT_EQ(list_changed, 0);
+  EXPECT_EQ(presets_changed, 0);
+  EXPECT_EQ(other_load_file, 0);
+  EXPECT_EQ(other, 0) << first_other;
 }
 
 // A limit on the size of the files a process writes stops the run as a
