@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <future>
 #include <iostream>
 
@@ -83,14 +84,19 @@ TEST(PosixProgram, LoadFileHeldByAnotherRun) {
   int fifo = open((folder / "slow.txt").c_str(), O_WRONLY);
   ASSERT_GE(fifo, 0);
   ASSERT_EQ(write(fifo, list.data(), list.size() / 2), static_cast<ssize_t>(list.size() / 2));
-  bool held = false;
-  for (int i = 0; i < 1000 && !held; ++i) {
-    int fd = open((folder / "VUVORUZ.OUT").c_str(), O_RDONLY);
-    held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
-    if (fd >= 0) close(fd);
-    if (!held) usleep(10000);
+  // The first run holds its load file once bytes of it are on disk, since
+  // it locks the file before it empties it. Only the size is looked at: to
+  // try the lock is to take it for a moment, and a first run locking the
+  // file at that moment would be refused.
+  bool written = false;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       !written && std::chrono::steady_clock::now() < end; usleep(1000)) {
+    struct stat info;
+    written = stat((folder / "VUVORUZ.OUT").c_str(), &info) == 0 && info.st_size > 0;
   }
-  EXPECT_TRUE(held);
+  // Closed, the list ends the first run, which the test waits for.
+  if (!written) close(fifo);
+  ASSERT_TRUE(written) << "the first run wrote nothing to its load file in 30 s";
   std::string before = folder.Get("VUVORUZ.OUT");
   auto second = RunProgram(folder.path(), "\r\n");
   EXPECT_EQ(second.output, Greeting() + Report("Permission denied", "3010:0012"));
