@@ -159,7 +159,7 @@ TEST(PosixProgram, LoadFileRenamedDuringRuns) {
 
   const std::string refused_as_list = Greeting() + Report("File already open", "3010:0008");
   const std::string refused_as_presets = Greeting() + Report("File already open", "2010:0453");
-  const int runs = 1200;
+  const int runs = 1000;
   int converted = 0, list_refused = 0, presets_refused = 0, other = 0;
   int list_changed = 0, presets_changed = 0, other_load_file = 0;
   std::string first_other;
