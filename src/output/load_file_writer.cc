@@ -80,8 +80,8 @@ LoadFileWriter OpenLoadFile(Files& files, const ItemReader& station_list) {
   const std::string preset_name(PresetFileName);
   auto is_list = [&](std::optional<FileId> id) { return id && id == station_list.Id(); };
   auto is_presets = [&](std::optional<FileId> id) { return id && id == files.IdOf(preset_name); };
-  // Before it is opened, where a system would refuse to open a file that
-  // is being read, or an input that may not be written, for writing.
+  // By name first: a system may refuse to open the open station list, or
+  // an input that may not be written, for writing, with another message.
   if (auto id = files.IdOf(name); is_list(id) || is_presets(id))
     Fail(Message::FileAlreadyOpen, site::SameLoadFile);
   // And the file opened, which is the one that counts: the name may have

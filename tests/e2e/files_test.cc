@@ -140,14 +140,17 @@ TEST(PosixProgram, LoadFileRenamedDuringRuns) {
   const std::string next = (folder / "next").string(), load = (folder / "VUVORUZ.OUT").string();
   ASSERT_EQ(link(spare.c_str(), load.c_str()), 0);
   // VUVORUZ.OUT always names one of the three: each is linked under
-  // another name, which then replaces it.
+  // another name, which then replaces it. The renaming ends with the test,
+  // also when the test is killed.
+  const pid_t test = getpid();
   pid_t renamer = fork();
   ASSERT_GE(renamer, 0);
   if (renamer == 0) {
-    for (int i = 1;; i = (i + 1) % 4) {
+    for (int i = 1; getppid() == test; i = (i + 1) % 4) {
       unlink(next.c_str());
       if (link(targets[i].c_str(), next.c_str()) == 0) rename(next.c_str(), load.c_str());
     }
+    _exit(0);
   }
   struct Stop {
     pid_t pid;
