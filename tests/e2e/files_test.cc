@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <iostream>
 
@@ -14,6 +15,16 @@ namespace ravo::testing {
 namespace {
 
 const std::string Fixtures = RAVO_FIXTURES;
+
+// Whether `done` comes true within `seconds`, asked every millisecond.
+bool Within(int seconds, const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    usleep(1000);
+  }
+  return true;
+}
 
 // Two of the three names of a run for one file, by a symbolic or a hard
 // link: the load file may be neither input, and then nothing is emptied;
@@ -80,20 +91,23 @@ TEST(PosixProgram, LoadFileHeldByAnotherRun) {
   ASSERT_EQ(mkfifo((folder / "slow.txt").c_str(), 0600), 0);
   auto first =
       std::async(std::launch::async, [&] { return RunProgram(folder.path(), "slow.txt\r\n"); });
-  // Half the list, and the first run holds its load file.
-  int fifo = open((folder / "slow.txt").c_str(), O_WRONLY);
-  ASSERT_GE(fifo, 0);
+  // Half the list, once the first run has opened it: until then an open
+  // for writing that does not wait is refused.
+  int fifo = -1;
+  ASSERT_TRUE(Within(30, [&] {
+    fifo = open((folder / "slow.txt").c_str(), O_WRONLY | O_NONBLOCK);
+    return fifo >= 0;
+  })) << "the first run did not open its list in 30 s";
+  fcntl(fifo, F_SETFL, 0);
   ASSERT_EQ(write(fifo, list.data(), list.size() / 2), static_cast<ssize_t>(list.size() / 2));
   // The first run holds its load file once bytes of it are on disk, since
   // it locks the file before it empties it. Only the size is looked at: to
   // try the lock is to take it for a moment, and a first run locking the
   // file at that moment would be refused.
-  bool written = false;
-  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       !written && std::chrono::steady_clock::now() < end; usleep(1000)) {
+  bool written = Within(30, [&] {
     struct stat info;
-    written = stat((folder / "VUVORUZ.OUT").c_str(), &info) == 0 && info.st_size > 0;
-  }
+    return stat((folder / "VUVORUZ.OUT").c_str(), &info) == 0 && info.st_size > 0;
+  });
   // Closed, the list ends the first run, which the test waits for.
   if (!written) close(fifo);
   ASSERT_TRUE(written) << "the first run wrote nothing to its load file in 30 s";
