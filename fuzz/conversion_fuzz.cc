@@ -118,10 +118,10 @@ bool HasByteAbove127(std::string_view text) {
 
 // Whether the input read as Latin-1 has a twin in UTF-8 that converts
 // alike: no item of either file that holds a byte above 127 is well-formed
-// UTF-8 by accident, no preset's key holds such a byte (in UTF-8 it would
-// be a key of more than 7 bytes, which no record looks up), and neither
-// file begins with the bytes of a UTF-8 byte-order mark. The twin stays
-// within the text limit, the fuzzer's inputs being short.
+// UTF-8 by accident, and neither file begins with the bytes of a UTF-8
+// byte-order mark. (A preset key with such a byte is one of more bytes in
+// the twin, found by the records whose keys have grown alike.) The twin
+// stays within the text limit, the fuzzer's inputs being short.
 bool HasTwin(const Input& input) {
   if (input.list.starts_with("\xEF\xBB\xBF") || input.presets.starts_with("\xEF\xBB\xBF") ||
       2 * input.list.size() > MaxTextLength || 2 * input.presets.size() > MaxTextLength)
@@ -129,12 +129,6 @@ bool HasTwin(const Input& input) {
   for (const auto* file : {&input.list, &input.presets})
     for (const auto& item : testing::ReadAll(*file, BlockSize).items)
       if (HasByteAbove127(item) && Utf8Characters(item)) return false;
-  for (const auto& item : testing::ReadAll(input.presets, BlockSize).items) {
-    if (item.starts_with(';')) continue;
-    std::string padded =
-        std::string(item.size() < PresetItemWidth ? PresetItemWidth - item.size() : 0, ' ') + item;
-    if (HasByteAbove127(std::string_view(padded).substr(0, FrequencyKeyLength))) return false;
-  }
   return true;
 }
 

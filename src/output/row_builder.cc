@@ -47,8 +47,8 @@ void ConvertByteRecord(std::string_view record, const PresetTable& presets, Load
 
 // The row of a record measured in characters: the same, every column
 // counted in characters. A frequency key with a character of more than one
-// byte is longer than the keys of PRESETS.TXT and equals none of them; its
-// first bytes order it among the bands as its whole text does, since the
+// byte has more than 7 bytes, all of which the preset table looks up; its
+// first 7 bytes order it among the bands as its whole text does, since the
 // bytes of such a character lie above those of every bound.
 void ConvertCharacterRecord(const StationRecord& record, const PresetTable& presets,
                             LoadFileWriter& writer, RowForm form) {
@@ -85,7 +85,8 @@ void ConvertCharacterRecord(const StationRecord& record, const PresetTable& pres
   const FrequencyKey key = FrequencyKey::OfLongText(columns.text);
   RowValues values{
       .has_status = has_status,
-      .presets = key_bytes == Freq.width ? presets.LookupPreset(key) : NoPreset,
+      .presets = key_bytes == Freq.width ? presets.LookupPreset(key)
+                                         : presets.LookupPreset({columns.text, key_bytes}),
       .flags = DeriveHourFlags(std::string_view(graphic_text, Graphic.width)),
       .band = ClassifyMeterBand(key),
   };

@@ -298,23 +298,33 @@ TEST(ConvertRecord, ShortRecordInUtf8) {
   EXPECT_EQ(values[30], "\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1" + std::string(16, ' '));
 }
 
-// A frequency key with a character of two bytes is 8 bytes long and equals
-// no preset key of 7, not even one that holds its first 7 bytes.
-TEST(ConvertRecord, KeyOfSeveralBytesHasNoPreset) {
+// A frequency key with a character of two bytes is 8 bytes long: it finds
+// the preset whose key has the same 8 bytes, and none whose key has its
+// first 7 or the same 7 characters but one.
+TEST(ConvertRecord, KeyOfSeveralBytesFindsItsPreset) {
+  const std::string key = "\xC3\xB1" + std::string("9500.0");
   Utf8Record record(300);
-  record.Set(1,
-             "\xC3\xB1"
-             "9500.0");
-  auto values = Values(Lines(Convert(record.text(),
-                                     "\xC3\xB1"
-                                     "9500.0 P 7\r\n",
-                                     Measure::Characters)));
-  ASSERT_EQ(values.size(), 60u);
-  EXPECT_EQ(values[0],
-            "\xC3\xB1"
-            "9500.0");
-  EXPECT_EQ(values[31], "  ");
-  EXPECT_EQ(values[32], "  ");
+  record.Set(1, key);
+  struct Case {
+    const char* name;
+    std::string presets;
+    std::string preset, page;
+  } cases[] = {
+      {"the same bytes", key + " P 7\r\n", "P", "7"},
+      // Not well-formed UTF-8, so measured in bytes: a key of its first 7.
+      {"after a key of its first 7 bytes", key.substr(0, 7) + " Q \xFF\r\n" + key + " P 7\r\n", "P",
+       "7"},
+      {"only its first 7 bytes", key.substr(0, 7) + " Q \xFF\r\n", "  ", "  "},
+      {"another character first", "\xC3\xB2" + key.substr(2) + " P 7\r\n", "  ", "  "},
+      {"the key without the character", key.substr(2) + " P 7\r\n", "  ", "  "},
+  };
+  for (const auto& c : cases) {
+    auto values = Values(Lines(Convert(record.text(), c.presets, Measure::Characters)));
+    ASSERT_EQ(values.size(), 60u) << c.name;
+    EXPECT_EQ(values[0], key) << c.name;
+    EXPECT_EQ(values[31], c.preset) << c.name;
+    EXPECT_EQ(values[32], c.page) << c.name;
+  }
 }
 
 }  // namespace
