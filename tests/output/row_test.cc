@@ -1,7 +1,7 @@
-#include "output/row_builder.h"
-
 #include <gtest/gtest.h>
 
+#include "output/row_fast.h"
+#include "output/row_plain.h"
 #include "support/load_file_rows.h"
 #include "support/memory_io.h"
 
@@ -68,6 +68,8 @@ std::vector<std::string> Values(const std::vector<std::string>& lines) {
   return rows.empty() ? std::vector<std::string>{} : testing::Values(rows[0]);
 }
 
+// The row of `record` in the program's fast form, which the plain form of
+// the rules must write alike.
 std::string Convert(const std::string& record, const std::string& presets = "",
                     Measure measure = Measure::Bytes) {
   ItemReader reader(std::make_unique<testing::StringSource>(presets), 3);
@@ -99,6 +101,7 @@ std::string Convert(const std::string& record, const std::string& presets = "",
   station.wide = wide;
   ConvertRecord(station, table, writer);
   writer.Close();
+  EXPECT_EQ(sink.bytes, PlainRow(record, measure, table)) << "the plain form differs";
   return sink.bytes;
 }
 

@@ -1,8 +1,9 @@
-// The layout of a load-file row and its writing: the 60 values of a record
-// in 8 physical lines whose breaks fall at fixed places, partly inside
-// values. The row is written in one of two forms from one table of its
-// pieces: the fast one, unrolled when the program is built, and the plain
-// one, piece by piece, which the fast one must agree with.
+// The fast form's columns of a record and its copies: the columns of a
+// record measured in bytes at their fixed places, those of one measured in
+// characters found by a cursor over its characters of several bytes, and
+// copies in stored words that put bytes past their piece for the pieces
+// after it to cover. Only row_fast.cc uses them; row_plain.h writes the
+// same row by the rules alone.
 #pragma once
 
 #include <algorithm>
@@ -18,26 +19,10 @@
 #include "input/text_measure.h"
 #include "output/hour_flags.h"
 #include "output/load_file_writer.h"
+#include "output/row_layout.h"
 #include "text/utf8.h"
 
 namespace ravo {
-
-// The columns of a record, counted from 1, that make the row's values
-// (Transmitter is LOCATION, the transmitter's site).
-struct Column {
-  std::size_t first;
-  std::size_t width;
-};
-constexpr Column Freq{1, 7}, Station{8, 22}, Utc{30, 9}, Days{39, 7}, Language{46, 17},
-    Graphic{64, 48}, Target{112, 8}, Transmitter{120, 20}, Power{145, 7}, Azi{152, 3},
-    Remarks{155, 15}, Status{297, 1}, Mod{170, 1}, Na{171, 2}, Ca{173, 2}, Sa{175, 2}, Eu{177, 2},
-    Af{179, 2}, Me{181, 2}, As{183, 2}, Au{185, 2}, Pa{187, 2}, Ciraf{189, 30}, Adm{224, 3},
-    Country{227, 18}, Longi{245, 6}, Lati{251, 5}, Region{256, 20}, Stn{219, 5}, P{276, 1},
-    Programme{277, 20};
-
-// The first and the last characters of a value that a line break divides.
-constexpr Column Head(Column c, std::size_t width) { return {c.first, width}; }
-constexpr Column Tail(Column c, std::size_t width) { return {c.first + c.width - width, width}; }
 
 // How the fast form stores a piece of `size` bytes: in one word of 4, 8 or
 // 16 bytes, or in words of 16 the last of which ends with the piece. What
@@ -52,7 +37,7 @@ inline constexpr std::size_t MaxStoredPast = 16;
 // Copies `Size` bytes so, when `from` has StoredBytes(Size) bytes to read;
 // else exactly.
 template <std::size_t Size, bool Readable>
-[[gnu::always_inline]] inline void CopyWide(char* to, const char* from) {
+[[gnu::always_inline]] inline void CopyInWords(char* to, const char* from) {
   if constexpr (!Readable) {
     std::memcpy(to, from, Size);
   } else if constexpr (Size <= 16) {
@@ -63,36 +48,21 @@ template <std::size_t Size, bool Readable>
   }
 }
 
-// Copies `count` bytes, of a size known only when a row is written but
-// at least `Least`, reading none past them: in words of 16 from the first
-// and one that ends with the last, or two words of 8, 4, 2 or 1 that
-// overlap. What it stores past them is no more than a word of 16 would.
-template <std::size_t Least>
-[[gnu::always_inline]] inline void CopyAny(char* to, const char* from, std::size_t count) {
-  if (Least >= 16 || count >= 16) {
-    for (std::size_t at = 0; at + 16 < count; at += 16) std::memcpy(to + at, from + at, 16);
-    std::memcpy(to + count - 16, from + count - 16, 16);
-  } else if (Least >= 8 || count >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + count - 8, from + count - 8, 8);
-  } else if (Least >= 4 || count >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + count - 4, from + count - 4, 4);
-  } else if (count >= 2) {
-    std::memcpy(to, from, 2);
-    std::memcpy(to + count - 2, from + count - 2, 2);
-  } else if (count == 1) {
-    *to = *from;
-  }
+// Copies `count` bytes, at least 16, of a size known only when a row is
+// written, reading none past them: in words of 16 from the first and one
+// that ends with the last. It stores nothing past them.
+[[gnu::always_inline]] inline void CopyLongInWords(char* to, const char* from, std::size_t count) {
+  for (std::size_t at = 0; at + 16 < count; at += 16) std::memcpy(to + at, from + at, 16);
+  std::memcpy(to + count - 16, from + count - 16, 16);
 }
 
 // Whether what the fast form reads of a column lies within the record's
 // first Status.first positions, which every record that a row is written
 // from has (one that ends before is filled up with spaces).
-constexpr bool WideReadFits(Column c, std::size_t stored) {
+constexpr bool WordsReadFit(Column c, std::size_t stored) {
   return c.first - 1 + stored <= Status.first;
 }
-constexpr bool WideReadFits(Column c) { return WideReadFits(c, StoredBytes(c.width)); }
+constexpr bool WordsReadFit(Column c) { return WordsReadFit(c, StoredBytes(c.width)); }
 
 // How many bytes the fast form copies of a column of a record in UTF-8
 // that holds characters of several bytes: at least 4 more than its width
@@ -104,8 +74,8 @@ constexpr std::size_t CopySize(Column c) {
 
 // Puts column C, whose bytes begin at `from`, in the fast form's stores.
 template <Column C>
-[[gnu::always_inline]] inline char* PutColumnWide(char* at, const char* from) {
-  CopyWide<C.width, WideReadFits(C)>(at, from);
+[[gnu::always_inline]] inline char* PutColumnInWords(char* at, const char* from) {
+  CopyInWords<C.width, WordsReadFit(C)>(at, from);
   return at + C.width;
 }
 
@@ -138,9 +108,9 @@ struct ByteColumns {
   }
   // The same in the fast form's stores.
   template <Column C>
-  [[gnu::always_inline]] char* PutWide(char* at) {
+  [[gnu::always_inline]] char* PutInWords(char* at) {
     static_assert(C.first - 1 >= TailStart || C.first - 1 + C.width <= TailStart);
-    return PutColumnWide<C>(at, From(C));
+    return PutColumnInWords<C>(at, From(C));
   }
   const char* text;
   const char* tail;
@@ -246,18 +216,21 @@ struct CharacterColumns {
   // lies within it if it would in a record of bytes.) For the others, a
   // few in a row, the cursor walks on to the column's ends.
   template <Column C>
-  [[gnu::always_inline]] char* PutWide(char* at) {
+  [[gnu::always_inline]] char* PutInWords(char* at) {
     if constexpr (OutOfOrder(C)) {
       return Put(at, C);
     } else {
       if (!places.WideBefore(C.first - 1 + C.width)) [[likely]]
-        return PutColumnWide<C>(at, text + places.Shift() + C.first - 1);
+        return PutColumnInWords<C>(at, text + places.Shift() + C.first - 1);
       std::size_t from = places.Forward(C.first - 1);
       std::size_t count = places.Forward(C.first - 1 + C.width) - from;
-      if (WideReadFits(C, CopySize(C)) && count <= CopySize(C)) [[likely]] {
-        CopyWide<CopySize(C), true>(at, text + from);
+      // What is not copied so has more than CopySize(C) bytes, or at least
+      // C.width where the words would read past the record's columns.
+      static_assert(CopySize(C) >= 16 && (WordsReadFit(C, CopySize(C)) || C.width >= 16));
+      if (WordsReadFit(C, CopySize(C)) && count <= CopySize(C)) [[likely]] {
+        CopyInWords<CopySize(C), true>(at, text + from);
       } else {
-        CopyAny<C.width>(at, text + from, count);
+        CopyLongInWords(at, text + from, count);
       }
       return at + count;
     }
@@ -273,11 +246,11 @@ struct CharacterColumns {
     explicit ShiftedColumns(CharacterColumns& columns)
         : text(columns.text + columns.places.Shift()), columns(columns) {}
     template <Column C>
-    [[gnu::always_inline]] char* PutWide(char* at) {
+    [[gnu::always_inline]] char* PutInWords(char* at) {
       if constexpr (OutOfOrder(C)) {
         return columns.Put(at, C);
       } else {
-        return PutColumnWide<C>(at, text + C.first - 1);
+        return PutColumnInWords<C>(at, text + C.first - 1);
       }
     }
     const char* text;
@@ -295,14 +268,5 @@ struct CharacterColumns {
   CharacterPlaces places;
   std::array<std::size_t, std::size(BoundPositions)> bounds;
 };
-
-enum class RowForm { Fast, Plain };
-
-// Writes the row of a record with `values` through `writer`, the row built
-// whole before it is written.
-void WriteRow(const RowValues& values, const ByteColumns& columns, LoadFileWriter& writer,
-              RowForm form = RowForm::Fast);
-void WriteRow(const RowValues& values, const CharacterColumns& columns, LoadFileWriter& writer,
-              RowForm form = RowForm::Fast);
 
 }  // namespace ravo
