@@ -1,7 +1,8 @@
 // The fast form of the row against the plain form of the rules: for whole
 // lists (the examples, their twin in UTF-8, the fuzzer's seeds, generated
-// lists) and for records that put a character of several bytes at every
-// place of the layout.
+// lists), record by record and as the load file of a whole run, and for
+// records that put a character of several bytes at every place of the
+// layout.
 #include "output/row_fast.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "input/station_record.h"
 #include "output/row_layout.h"
 #include "output/row_plain.h"
+#include "run/run_driver.h"
 #include "support/memory_io.h"
 #include "support/rows.h"
 #include "support/utf8.h"
@@ -40,16 +42,19 @@ PresetTable Presets(const std::string& bytes) {
 }
 
 // Each record of `list` as it is assembled, in both forms; a record in
-// UTF-8 in its own measure and in bytes. The number of records compared.
-std::size_t ExpectFormsAgree(const std::string& list, const PresetTable& presets,
+// UTF-8 in its own measure and in bytes. The plain rows of the records,
+// as many as are assembled before the list ends or fails.
+std::string ExpectFormsAgree(const std::string& list, const PresetTable& presets,
                              const std::string& name) {
   ItemReader reader(std::make_unique<testing::StringSource>(list), 1);
   StationRecord record, in_bytes;
   std::size_t records = 0;
+  std::string rows;
   try {
     while (!reader.AtEnd()) {
       AssembleStationRecord(reader, record);
       ++records;
+      rows += PlainRowOf(record, presets);
       EXPECT_EQ(FastRow(record, presets), PlainRowOf(record, presets))
           << name << ", record " << records << ": " << record.text;
       if (record.measure == Measure::Characters) {
@@ -60,7 +65,26 @@ std::size_t ExpectFormsAgree(const std::string& list, const PresetTable& presets
     }
   } catch (const Failure&) {
   }
-  return records;
+  EXPECT_GT(records, 0u) << name;
+  return rows;
+}
+
+// The load file of a whole run, from files in memory.
+std::string LoadFileOfRun(const std::string& list, const std::string& presets) {
+  testing::MemoryFiles files;
+  files.Put("ilgsteng.txt", list);
+  files.Put("PRESETS.TXT", presets);
+  testing::FakeConsole console({""});
+  RunConversion(console, files);
+  return files.sink.bytes;
+}
+
+std::string HeaderRow() {
+  testing::SinkRecord sink;
+  LoadFileWriter writer(std::make_unique<testing::StringSink>(sink));
+  WriteHeaderRow(writer);
+  writer.Close();
+  return sink.bytes;
 }
 
 // A list of `lines` lines of the layout's length or near it, of letters,
@@ -109,8 +133,15 @@ TEST(RowFast, AgreesWithThePlainRowOverWholeLists) {
       inputs.push_back({entry.path().filename(), bytes.substr(cut + 1), bytes.substr(0, cut)});
     }
   }
-  for (const auto& input : inputs)
-    EXPECT_GT(ExpectFormsAgree(input.list, Presets(input.presets), input.name), 0u) << input.name;
+  // Each record alike, and the load file of the run the header row and the
+  // plain rows.
+  for (const auto& input : inputs) {
+    std::string rows = ExpectFormsAgree(input.list, Presets(input.presets), input.name);
+    EXPECT_EQ(LoadFileOfRun(input.list, input.presets), HeaderRow() + rows) << input.name;
+  }
+  // The plain rows of the sample are the load file kept as its fixture.
+  EXPECT_EQ(HeaderRow() + ExpectFormsAgree(sample, Presets(presets), "the sample"),
+            ReadFile(std::string(RAVO_FIXTURES) + "/sample.out"));
 }
 
 // A record of `length` positions, every one its own letter or digit, with
