@@ -20,8 +20,8 @@ namespace {
 // The most bytes a piece takes, its columns taking `bytes_per_column`
 // each and a code of PRESETS.TXT `bytes_per_code`: PRESET and PAGE are the
 // longer of a code and NoPreset, the band its longest label.
-constexpr std::size_t LongestOf(const Piece& piece, std::size_t bytes_per_column,
-                                std::size_t bytes_per_code) {
+constexpr std::size_t MostBytesOf(const Piece& piece, std::size_t bytes_per_column,
+                                  std::size_t bytes_per_code) {
   switch (piece.kind) {
     case Piece::Text: return piece.text.size();
     case Piece::Cut: return piece.column.width * bytes_per_column;
@@ -39,7 +39,8 @@ constexpr std::size_t LongestOf(const Piece& piece, std::size_t bytes_per_column
 // a code of a preset file in UTF-8 up to a whole sequence in either.
 constexpr std::size_t MaxRowBytes(std::size_t bytes_per_column) {
   std::size_t size = 0;
-  for (const Piece& piece : Row) size += LongestOf(piece, bytes_per_column, MaxUtf8SequenceLength);
+  for (const Piece& piece : Row)
+    size += MostBytesOf(piece, bytes_per_column, MaxUtf8SequenceLength);
   return size;
 }
 static_assert(MaxRowBytes(MaxUtf8SequenceLength) + MaxStoredPast <= LoadFileWriter::MaxLineRoom);
