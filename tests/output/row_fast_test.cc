@@ -128,9 +128,10 @@ TEST(RowFast, AgreesWithThePlainRowOverWholeLists) {
     std::string bytes = ReadFile(entry.path());
     auto cut = bytes.find('\0');
     if (cut == std::string::npos) {
-      inputs.push_back({entry.path().filename(), bytes, ""});
+      inputs.push_back({entry.path().filename().string(), bytes, ""});
     } else {
-      inputs.push_back({entry.path().filename(), bytes.substr(cut + 1), bytes.substr(0, cut)});
+      inputs.push_back(
+          {entry.path().filename().string(), bytes.substr(cut + 1), bytes.substr(0, cut)});
     }
   }
   // Each record alike, and the load file of the run the header row and the
