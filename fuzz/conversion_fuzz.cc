@@ -2,12 +2,12 @@
 // record is at least 280 positions long by its own measure and holds no
 // double quote or backslash; its row in the program's fast form is the row
 // of the plain form of the rules, in the record's own measure, in bytes,
-// and in UTF-8 for a record of bytes above 127 measured in bytes; every row
-// has 8 physical lines that rejoin to 60 quoted values when the presets
-// hold neither; the run ends with status
-// 0 or 1, after the header row when it gets that far; the same input gives
-// the same output; and the list in UTF-8 converts as the list read as
-// Latin-1 does, where that has a twin (see HasTwin).
+// in UTF-8 for a record of bytes above 127 measured in bytes, and in
+// characters for one of ASCII; every row has 8 physical lines that rejoin
+// to 60 quoted values when the presets hold neither; the run ends with
+// status 0 or 1, after the header row when it gets that far; the same
+// input gives the same output; and the list in UTF-8 converts as the list
+// read as Latin-1 does, where that has a twin (see HasTwin).
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -57,9 +57,9 @@ bool HasByteAbove127(std::string_view text) {
 
 // The two forms of the row of `text` alike, `text` measured by the rule or
 // in bytes; a difference aborts.
-void CheckForms(std::string_view text, bool in_bytes, const PresetTable& presets) {
+void CheckForms(std::string_view text, testing::ReadAs read_as, const PresetTable& presets) {
   StationRecord record;
-  testing::MakeRecord(text, record, in_bytes);
+  testing::MakeRecord(text, record, read_as);
   if (testing::FastRow(record, presets) != testing::PlainRowOf(record, presets)) std::abort();
 }
 
@@ -93,10 +93,12 @@ void CheckRows(const Input& input) {
       // record can be read in.
       if (sink.bytes != PlainRow(text, record.measure, presets)) std::abort();
       if (record.measure == Measure::Characters) {
-        CheckForms(text, true, presets);
+        CheckForms(text, testing::ReadAs::InBytes, presets);
       } else if (HasByteAbove127(text)) {
         std::string twin = testing::Latin1ToUtf8(text);
-        if (twin.size() <= MaxTextLength) CheckForms(twin, false, presets);
+        if (twin.size() <= MaxTextLength) CheckForms(twin, testing::ReadAs::ByRule, presets);
+      } else {
+        CheckForms(text, testing::ReadAs::InCharacters, presets);
       }
       // A value that holds a line end, from a quoted item, is written as it
       // is, and so is a preset code that is a delimiter: such rows are not

@@ -58,7 +58,7 @@ std::string ExpectFormsAgree(const std::string& list, const PresetTable& presets
       EXPECT_EQ(FastRow(record, presets), PlainRowOf(record, presets))
           << name << ", record " << records << ": " << record.text;
       if (record.measure == Measure::Characters) {
-        MakeRecord(record.text, in_bytes, true);
+        MakeRecord(record.text, in_bytes, testing::ReadAs::InBytes);
         EXPECT_EQ(FastRow(in_bytes, presets), PlainRowOf(in_bytes, presets))
             << name << ", record " << records << " in bytes";
       }
@@ -196,7 +196,8 @@ TEST(RowFast, AgreesWithThePlainRowForEveryPlaceOfACharacterOfSeveralBytes) {
 
 // A record measured in bytes, of each length around the place where the
 // fast form stops reading a column in whole words and around STATUS, with
-// a byte above 127 that is not UTF-8 at either end of it.
+// a byte above 127 that is not UTF-8 at either end of it; and the same of
+// ASCII alone read in characters.
 TEST(RowFast, AgreesWithThePlainRowForRecordsInBytesOfEveryLengthNearTheEnd) {
   const PresetTable presets = Presets("9500.0 A 1\r\n");
   StationRecord record;
@@ -206,6 +207,10 @@ TEST(RowFast, AgreesWithThePlainRowForRecordsInBytesOfEveryLengthNearTheEnd) {
     text.back() = '\xF1';
     MakeRecord(text, record);
     ASSERT_EQ(record.measure, Measure::Bytes);
+    EXPECT_EQ(FastRow(record, presets), PlainRowOf(record, presets)) << "length " << length;
+    // Without those bytes, read in characters, which are its bytes.
+    std::string ascii = RecordWith(length, "x", 0, 0);
+    MakeRecord(ascii, record, testing::ReadAs::InCharacters);
     EXPECT_EQ(FastRow(record, presets), PlainRowOf(record, presets)) << "length " << length;
   }
 }
