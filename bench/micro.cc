@@ -4,7 +4,7 @@
 #include "input/item_reader.h"
 #include "input/preset_table.h"
 #include "input/station_record.h"
-#include "output/row_builder.h"
+#include "output/row_fast.h"
 #include "support/memory_io.h"
 
 namespace ravo {

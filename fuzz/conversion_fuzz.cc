@@ -1,10 +1,13 @@
 // A whole conversion of a station list and a preset file from memory: every
 // record is at least 280 positions long by its own measure and holds no
-// double quote or backslash; every row has 8 physical lines that rejoin to
-// 60 quoted values when the presets hold neither; the run ends with status
-// 0 or 1, after the header row when it gets that far; the same input gives
-// the same output; and the list in UTF-8 converts as the list read as
-// Latin-1 does, where that has a twin (see HasTwin).
+// double quote or backslash; its row in the program's fast form is the row
+// of the plain form of the rules, in the record's own measure, in bytes,
+// in UTF-8 for a record of bytes above 127 measured in bytes, and in
+// characters for one of ASCII; every row has 8 physical lines that rejoin
+// to 60 quoted values when the presets hold neither; the run ends with
+// status 0 or 1, after the header row when it gets that far; the same
+// input gives the same output; and the list in UTF-8 converts as the list
+// read as Latin-1 does, where that has a twin (see HasTwin).
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -13,10 +16,12 @@
 #include "input/preset_table.h"
 #include "input/station_record.h"
 #include "input/text_measure.h"
-#include "output/row_builder.h"
+#include "output/row_fast.h"
+#include "output/row_plain.h"
 #include "run/run_driver.h"
 #include "support/load_file_rows.h"
 #include "support/memory_io.h"
+#include "support/rows.h"
 #include "support/utf8.h"
 #include "text/text.h"
 
@@ -42,6 +47,20 @@ Input Split(std::string_view bytes) {
   auto cut = bytes.find('\0');
   if (cut == std::string_view::npos) return {"", std::string(bytes)};
   return {std::string(bytes.substr(0, cut)), std::string(bytes.substr(cut + 1))};
+}
+
+bool HasByteAbove127(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) > 127) return true;
+  return false;
+}
+
+// The two forms of the row of `text` alike, `text` measured by the rule or
+// in bytes; a difference aborts.
+void CheckForms(std::string_view text, testing::ReadAs read_as, const PresetTable& presets) {
+  StationRecord record;
+  testing::MakeRecord(text, record, read_as);
+  if (testing::FastRow(record, presets) != testing::PlainRowOf(record, presets)) std::abort();
 }
 
 // What each record becomes, checked row by row.
@@ -70,6 +89,17 @@ void CheckRows(const Input& input) {
       LoadFileWriter writer(std::make_unique<testing::StringSink>(sink));
       ConvertRecord(record, presets, writer);
       writer.Close();
+      // The fast form writes the plain form's row, in every measure the
+      // record can be read in.
+      if (sink.bytes != PlainRow(text, record.measure, presets)) std::abort();
+      if (record.measure == Measure::Characters) {
+        CheckForms(text, testing::ReadAs::InBytes, presets);
+      } else if (HasByteAbove127(text)) {
+        std::string twin = testing::Latin1ToUtf8(text);
+        if (twin.size() <= MaxTextLength) CheckForms(twin, testing::ReadAs::ByRule, presets);
+      } else {
+        CheckForms(text, testing::ReadAs::InCharacters, presets);
+      }
       // A value that holds a line end, from a quoted item, is written as it
       // is, and so is a preset code that is a delimiter: such rows are not
       // read back.
@@ -110,18 +140,12 @@ Result Run(const Input& input) {
   return {status, console.screen, files.sink.bytes};
 }
 
-bool HasByteAbove127(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) > 127) return true;
-  return false;
-}
-
 // Whether the input read as Latin-1 has a twin in UTF-8 that converts
 // alike: no item of either file that holds a byte above 127 is well-formed
-// UTF-8 by accident, no preset's key holds such a byte (in UTF-8 it would
-// be a key of more than 7 bytes, which no record looks up), and neither
-// file begins with the bytes of a UTF-8 byte-order mark. The twin stays
-// within the text limit, the fuzzer's inputs being short.
+// UTF-8 by accident, and neither file begins with the bytes of a UTF-8
+// byte-order mark. (A preset key with such a byte is one of more bytes in
+// the twin, found by the records whose keys have grown alike.) The twin
+// stays within the text limit, the fuzzer's inputs being short.
 bool HasTwin(const Input& input) {
   if (input.list.starts_with("\xEF\xBB\xBF") || input.presets.starts_with("\xEF\xBB\xBF") ||
       2 * input.list.size() > MaxTextLength || 2 * input.presets.size() > MaxTextLength)
@@ -129,12 +153,6 @@ bool HasTwin(const Input& input) {
   for (const auto* file : {&input.list, &input.presets})
     for (const auto& item : testing::ReadAll(*file, BlockSize).items)
       if (HasByteAbove127(item) && Utf8Characters(item)) return false;
-  for (const auto& item : testing::ReadAll(input.presets, BlockSize).items) {
-    if (item.starts_with(';')) continue;
-    std::string padded =
-        std::string(item.size() < PresetItemWidth ? PresetItemWidth - item.size() : 0, ' ') + item;
-    if (HasByteAbove127(std::string_view(padded).substr(0, FrequencyKeyLength))) return false;
-  }
   return true;
 }
 

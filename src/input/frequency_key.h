@@ -3,11 +3,9 @@
 // as in " 9500.0" or "15100.0". Presets and meter bands are found by it.
 #pragma once
 
-#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "input/text_measure.h"
@@ -29,26 +27,11 @@ class FrequencyKey {
       value_ = value_ << 8 | static_cast<unsigned char>(text[i]);
   }
 
-  // The same of a text that has at least 8 bytes, in one load: its first
-  // 8 bytes as a number whose first byte is the most significant, less the
-  // last of them.
-  static FrequencyKey OfLongText(const char* text) {
-    static_assert(FrequencyKeyLength < sizeof(std::uint64_t));
-    std::uint64_t word;
-    std::memcpy(&word, text, sizeof word);
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    FrequencyKey key;
-    key.value_ = word >> 8 * (sizeof word - FrequencyKeyLength);
-    return key;
-  }
-
   friend constexpr auto operator<=>(const FrequencyKey&, const FrequencyKey&) = default;
   // The number: the key's bytes from the first, most significant, on.
   constexpr std::uint64_t value() const { return value_; }
 
  private:
-  FrequencyKey() = default;
-
   std::uint64_t value_ = 0;
 };
 

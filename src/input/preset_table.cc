@@ -40,12 +40,19 @@ void PresetTable::Add(std::string_view item, std::span<const std::uint16_t> high
   padded += item;
   ++size_;
   const Measure by = measure.measure();
-  // A key of a character of several bytes is longer than the key of any
-  // record that is looked up, and is found for none.
-  std::string_view key_text = CharacterAt(padded, FrequencyKeyLength + 1, by);
-  if (static_cast<std::size_t>(key_text.data() - padded.data()) != FrequencyKeyLength) return;
-  FrequencyKey key(padded);
   auto code = [&](std::size_t position) { return ShortText(CharacterAt(padded, position, by)); };
+  // The key is the bytes of the first 7 characters, more than 7 when one of
+  // them has several.
+  std::string_view after_key = CharacterAt(padded, FrequencyKeyLength + 1, by);
+  const std::string_view key_text(padded.data(),
+                                  static_cast<std::size_t>(after_key.data() - padded.data()));
+  if (key_text.size() != FrequencyKeyLength) {
+    for (const LongKeyEntry& entry : long_keys_)
+      if (entry.key == key_text) return;  // an earlier entry has the key
+    long_keys_.push_back({std::string(key_text), {code(PresetCodeColumn), code(PageCodeColumn)}});
+    return;
+  }
+  FrequencyKey key(key_text);
   for (std::size_t i = FirstSlot(key);; i = (i + 1) % Slots) {
     Slot& slot = slots_[i];
     if (!slot.used) {
@@ -62,6 +69,13 @@ const PresetValues& PresetTable::LookupPreset(FrequencyKey key) const {
     if (!slot.used) return NoPreset;
     if (slot.key == key) return slot.codes;
   }
+}
+
+const PresetValues& PresetTable::LookupPreset(std::string_view key) const {
+  if (key.size() == FrequencyKeyLength) return LookupPreset(FrequencyKey(key));
+  for (const LongKeyEntry& entry : long_keys_)
+    if (entry.key == key) return entry.codes;
+  return NoPreset;
 }
 
 ItemReader OpenPresetFile(Files& files, std::optional<FileId> load_file) {

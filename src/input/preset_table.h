@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "input/frequency_key.h"
 #include "input/item_reader.h"
@@ -63,6 +65,9 @@ class PresetTable {
 
   // The codes of the first entry, in file order, whose key is `key`.
   const PresetValues& LookupPreset(FrequencyKey key) const;
+  // The same for a key given by its bytes: those of the first 7 characters
+  // of a record, as many as they are; seven of them a FrequencyKey.
+  const PresetValues& LookupPreset(std::string_view key) const;
 
  private:
   // The first entry of each key, in the slot of the key's hash or, when
@@ -80,6 +85,13 @@ class PresetTable {
   static std::size_t FirstSlot(FrequencyKey key);
 
   std::array<Slot, Slots> slots_;
+  // The first entry of each key of more than 7 bytes, a key of characters
+  // of several bytes, in file order: rare enough to be searched in turn.
+  struct LongKeyEntry {
+    std::string key;
+    PresetValues codes;
+  };
+  std::vector<LongKeyEntry> long_keys_;
   std::size_t size_ = 0;
 };
 

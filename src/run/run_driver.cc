@@ -8,7 +8,7 @@
 #include "input/reply.h"
 #include "input/station_record.h"
 #include "output/load_file_writer.h"
-#include "output/row_builder.h"
+#include "output/row_fast.h"
 #include "run/failure_stop.h"
 
 // The version and the provider's address are settings of the build.

@@ -221,5 +221,33 @@ TEST(Utf8List, EachRecordByItsOwnMeasure) {
   EXPECT_EQ(both.load_file, Latin1ToUtf8(first.load_file) + second.load_file.substr(header));
 }
 
+// A list and a PRESETS.TXT in UTF-8 whose frequency columns hold a
+// no-break space or a U+FEFF before the frequency: each record finds the
+// preset of the same characters, and the plain key its own.
+TEST(Utf8List, KeyWithACharacterOfSeveralBytesFindsItsPreset) {
+  auto lines = SampleLines();
+  auto keyed = [&](std::size_t line, std::string_view key) {
+    std::string utf8 = Latin1ToUtf8(lines[line]);
+    return utf8.replace(0, 7, key);  // the sample's keys are 7 bytes
+  };
+  const std::string no_break = "\xC2\xA0" + std::string("9500.0");
+  const std::string feff = "\xEF\xBB\xBF" + std::string("9500.0");
+  const std::string list = Joined({keyed(0, no_break), keyed(1, feff), keyed(2, " 9500.0")});
+  const std::string presets = "; keys of the same characters\r\n" + no_break + " N 1\r\n" + feff +
+                              " F 2\r\n 9500.0 P 3\r\n";
+  Conversion run = Convert(list, presets);
+  ASSERT_EQ(run.outcome.status, 0);
+  auto rows = Rejoin(run.load_file);
+  ASSERT_EQ(rows.size(), 4u);
+  const std::string expected[][3] = {{no_break, "N", "1"}, {feff, "F", "2"}, {" 9500.0", "P", "3"}};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    auto values = Values(rows[i + 1]);
+    ASSERT_EQ(values.size(), 60u);
+    EXPECT_EQ(values[0], expected[i][0]);
+    EXPECT_EQ(values[31], expected[i][1]) << expected[i][0];
+    EXPECT_EQ(values[32], expected[i][2]) << expected[i][0];
+  }
+}
+
 }  // namespace
 }  // namespace ravo::testing

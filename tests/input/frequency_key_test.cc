@@ -65,16 +65,6 @@ TEST(FrequencyKey, OrdersAsItsText) {
     }
   }
   EXPECT_EQ(FrequencyKey(" 9500.0 rest"), FrequencyKey(" 9500.0"));
-  // The key of a longer text, in one load, is the key of its first seven
-  // characters whatever the eighth is.
-  for (const std::string& key : ascending) {
-    for (char eighth : {'\0', ' ', 'R', '\xff'}) {
-      std::string text = key;
-      text.resize(FrequencyKeyLength);  // "9\x7f" "00.0" and its like have six
-      text += eighth + std::string("rest");
-      EXPECT_EQ(FrequencyKey::OfLongText(text.data()), FrequencyKey(key)) << key;
-    }
-  }
 }
 
 }  // namespace

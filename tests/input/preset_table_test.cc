@@ -87,14 +87,38 @@ TEST(LoadPresetTable, Entries) {
   }
 }
 
-// A key with a character of several bytes is longer than the key of any
-// record that is looked up: the entry counts, and is found for none.
-TEST(LoadPresetTable, KeyOfSeveralBytesIsFoundForNone) {
-  auto loaded = Load("607\xC3\xB1.0 A 1\r\n 6075.0 B 2\r\n");
+// A key with a character of several bytes is the bytes of its 7
+// characters, more than 7 of them: it is found by those bytes and by no
+// others, the first entry of such a key counts, and a key of 7 bytes that
+// begins as one does is another key.
+TEST(LoadPresetTable, KeyOfSeveralBytesIsFoundByItsBytes) {
+  const std::string no_break = "\xC2\xA0", feff = "\xEF\xBB\xBF", n_tilde = "\xC3\xB1";
+  auto loaded =
+      Load("607" + n_tilde + ".0 A 1\r\n" +  // ten characters: a space in front
+           no_break + "9500.0 N 2\r\n" +     // 8 bytes of key
+           feff + "9500.0 F 3\r\n" +         // U+FEFF inside the file: 9 bytes
+           no_break + "9500.0 X 4\r\n" +     // the same key again
+           "6075.0 B 5\r\n" + "607" + n_tilde + ". C \xFF\r\n");  // not UTF-8: 7 bytes of key
   ASSERT_FALSE(loaded.failure);
-  EXPECT_EQ(loaded.table.size(), 2u);
-  EXPECT_EQ(Found(loaded.table, " 607\xC3\xB1."), " 607\xC3\xB1.|  |  ");
-  EXPECT_EQ(Found(loaded.table, " 6075.0"), " 6075.0|B|2");
+  EXPECT_EQ(loaded.table.size(), 6u);
+  struct Case {
+    std::string key, preset, page;
+  } cases[] = {
+      {" 607" + n_tilde + ".0", "A", "1"},
+      {no_break + "9500.0", "N", "2"},
+      {feff + "9500.0", "F", "3"},
+      {" 6075.0", "B", "5"},
+      {" 607" + n_tilde + ".", "C", "\xFF"},
+      {no_break + "9500.1", "  ", "  "},
+      {no_break + "9500.", "  ", "  "},
+      {feff + "9500.", "  ", "  "},
+      {" 9500.0", "  ", "  "},
+  };
+  for (const auto& c : cases) {
+    const auto& values = loaded.table.LookupPreset(std::string_view(c.key));
+    EXPECT_EQ(values.preset, c.preset) << c.key;
+    EXPECT_EQ(values.page, c.page) << c.key;
+  }
 }
 
 TEST(LoadPresetTable, SpacesAfterTheLastLineEnd) {

@@ -53,6 +53,38 @@ TEST(AssembleStationRecord, AlignsTheFrequencyOfTheFirstItem) {
   EXPECT_EQ(result.records[1], Filled("    1.2.3 B", 294));
 }
 
+// The spaces go in front of the first item wherever the reader has left
+// it: in its window (an unquoted item, at the start of the list or after
+// a record), or copied out (a quoted item, one that holds a NUL byte, or
+// one longer than the window holds); the record is the same.
+TEST(AssembleStationRecord, AlignsTheFirstItemWhereverItLies) {
+  const std::string record = Filled(" 6000.0 A", 291);
+  const std::string line = record.substr(1);
+  const std::string before = Filled(" 9500.0", 280) + "\r\n";
+  struct Case {
+    const char* name;
+    std::string list;
+    std::string record;
+  } cases[] = {
+      {"in the window, at the start", line + "\r\n", record},
+      {"in the window, after a record", before + line + "\r\n", record},
+      {"five spaces, in the window", before + Filled(".5 C", 290) + "\r\n",
+       "     " + Filled(".5 C", 290)},
+      {"in the window, after a comma", before.substr(0, 280) + "," + line + "\r\n", record},
+      {"quoted, at the start", "\"" + line + "\"\r\n", record},
+      {"quoted, after a record", before + "\"" + line + "\"\r\n", record},
+      {"holding a NUL byte", before + "60\0" + line.substr(2) + "\r\n", record},
+      {"quoted, in UTF-8", before + "\"" + line + "\xC3\xB1\"\r\n", record + "\xC3\xB1"},
+      {"longer than the window holds", before + Filled("1.5 B", 20000) + "\r\n",
+       "    " + Filled("1.5 B", 20000)},
+  };
+  for (const auto& c : cases) {
+    auto result = AssembleAll(c.list);
+    ASSERT_FALSE(result.failure) << c.name;
+    EXPECT_EQ(result.records.back(), c.record) << c.name;
+  }
+}
+
 TEST(AssembleStationRecord, JoinsShortLinesWithOneSpace) {
   std::string first = Filled(" 9500.0", 200);
   std::string second = Filled("z", 150, 'z');

@@ -1,7 +1,7 @@
-#include "output/row_builder.h"
-
 #include <gtest/gtest.h>
 
+#include "output/row_fast.h"
+#include "output/row_plain.h"
 #include "support/load_file_rows.h"
 #include "support/memory_io.h"
 
@@ -68,6 +68,8 @@ std::vector<std::string> Values(const std::vector<std::string>& lines) {
   return rows.empty() ? std::vector<std::string>{} : testing::Values(rows[0]);
 }
 
+// The row of `record` in the program's fast form, which the plain form of
+// the rules must write alike.
 std::string Convert(const std::string& record, const std::string& presets = "",
                     Measure measure = Measure::Bytes) {
   ItemReader reader(std::make_unique<testing::StringSource>(presets), 3);
@@ -99,6 +101,7 @@ std::string Convert(const std::string& record, const std::string& presets = "",
   station.wide = wide;
   ConvertRecord(station, table, writer);
   writer.Close();
+  EXPECT_EQ(sink.bytes, PlainRow(record, measure, table)) << "the plain form differs";
   return sink.bytes;
 }
 
@@ -298,23 +301,33 @@ TEST(ConvertRecord, ShortRecordInUtf8) {
   EXPECT_EQ(values[30], "\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1" + std::string(16, ' '));
 }
 
-// A frequency key with a character of two bytes is 8 bytes long and equals
-// no preset key of 7, not even one that holds its first 7 bytes.
-TEST(ConvertRecord, KeyOfSeveralBytesHasNoPreset) {
+// A frequency key with a character of two bytes is 8 bytes long: it finds
+// the preset whose key has the same 8 bytes, and none whose key has its
+// first 7 or the same 7 characters but one.
+TEST(ConvertRecord, KeyOfSeveralBytesFindsItsPreset) {
+  const std::string key = "\xC3\xB1" + std::string("9500.0");
   Utf8Record record(300);
-  record.Set(1,
-             "\xC3\xB1"
-             "9500.0");
-  auto values = Values(Lines(Convert(record.text(),
-                                     "\xC3\xB1"
-                                     "9500.0 P 7\r\n",
-                                     Measure::Characters)));
-  ASSERT_EQ(values.size(), 60u);
-  EXPECT_EQ(values[0],
-            "\xC3\xB1"
-            "9500.0");
-  EXPECT_EQ(values[31], "  ");
-  EXPECT_EQ(values[32], "  ");
+  record.Set(1, key);
+  struct Case {
+    const char* name;
+    std::string presets;
+    std::string preset, page;
+  } cases[] = {
+      {"the same bytes", key + " P 7\r\n", "P", "7"},
+      // Not well-formed UTF-8, so measured in bytes: a key of its first 7.
+      {"after a key of its first 7 bytes", key.substr(0, 7) + " Q \xFF\r\n" + key + " P 7\r\n", "P",
+       "7"},
+      {"only its first 7 bytes", key.substr(0, 7) + " Q \xFF\r\n", "  ", "  "},
+      {"another character first", "\xC3\xB2" + key.substr(2) + " P 7\r\n", "  ", "  "},
+      {"the key without the character", key.substr(2) + " P 7\r\n", "  ", "  "},
+  };
+  for (const auto& c : cases) {
+    auto values = Values(Lines(Convert(record.text(), c.presets, Measure::Characters)));
+    ASSERT_EQ(values.size(), 60u) << c.name;
+    EXPECT_EQ(values[0], key) << c.name;
+    EXPECT_EQ(values[31], c.preset) << c.name;
+    EXPECT_EQ(values[32], c.page) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The layout of a load-file row and its writing: the 60 values of a record
-// in 8 physical lines whose breaks fall at fixed places, partly inside
-// values. The row is written in one of two forms from one table of its
-// pieces: the fast one, unrolled when the program is built, and the plain
-// one, piece by piece, which the fast one must agree with.
+// The fast form's columns of a record and its copies: the columns of a
+// record measured in bytes at their fixed places, those of one measured in
+// characters found by a cursor over its characters of several bytes, and
+// copies in stored words that put bytes past their piece for the pieces
+// after it to cover. Only row_fast.cc uses them; row_plain.h writes the
+// same row by the rules alone.
 #pragma once
 
 #include <algorithm>
@@ -18,31 +19,17 @@
 #include "input/text_measure.h"
 #include "output/hour_flags.h"
 #include "output/load_file_writer.h"
+#include "output/row_layout.h"
 #include "text/utf8.h"
 
 namespace ravo {
 
-// The columns of a record, counted from 1, that make the row's values
-// (Transmitter is LOCATION, the transmitter's site).
-struct Column {
-  std::size_t first;
-  std::size_t width;
-};
-constexpr Column Freq{1, 7}, Station{8, 22}, Utc{30, 9}, Days{39, 7}, Language{46, 17},
-    Graphic{64, 48}, Target{112, 8}, Transmitter{120, 20}, Power{145, 7}, Azi{152, 3},
-    Remarks{155, 15}, Status{297, 1}, Mod{170, 1}, Na{171, 2}, Ca{173, 2}, Sa{175, 2}, Eu{177, 2},
-    Af{179, 2}, Me{181, 2}, As{183, 2}, Au{185, 2}, Pa{187, 2}, Ciraf{189, 30}, Adm{224, 3},
-    Country{227, 18}, Longi{245, 6}, Lati{251, 5}, Region{256, 20}, Stn{219, 5}, P{276, 1},
-    Programme{277, 20};
-
-// The first and the last characters of a value that a line break divides.
-constexpr Column Head(Column c, std::size_t width) { return {c.first, width}; }
-constexpr Column Tail(Column c, std::size_t width) { return {c.first + c.width - width, width}; }
-
 // How the fast form stores a piece of `size` bytes: in one word of 4, 8 or
 // 16 bytes, or in words of 16 the last of which ends with the piece. What
 // it stores past the piece, the pieces after it cover, as each is stored
-// in its turn at its place; the row has room for it.
+// in its turn at its place; the row has room for it. Storing so, not byte
+// for byte exactly, buys 127 instructions a record of 889 on a list in
+// Latin-1 (14 %), 226 of 1,496 in UTF-8 (15 %).
 constexpr std::size_t StoredBytes(std::size_t size) {
   return size <= 4 ? 4 : size <= 8 ? 8 : size <= 16 ? 16 : size;
 }
@@ -52,7 +39,7 @@ inline constexpr std::size_t MaxStoredPast = 16;
 // Copies `Size` bytes so, when `from` has StoredBytes(Size) bytes to read;
 // else exactly.
 template <std::size_t Size, bool Readable>
-[[gnu::always_inline]] inline void CopyWide(char* to, const char* from) {
+[[gnu::always_inline]] inline void CopyInWords(char* to, const char* from) {
   if constexpr (!Readable) {
     std::memcpy(to, from, Size);
   } else if constexpr (Size <= 16) {
@@ -63,49 +50,36 @@ template <std::size_t Size, bool Readable>
   }
 }
 
-// Copies `count` bytes, of a size known only when a row is written but
-// at least `Least`, reading none past them: in words of 16 from the first
-// and one that ends with the last, or two words of 8, 4, 2 or 1 that
-// overlap. What it stores past them is no more than a word of 16 would.
-template <std::size_t Least>
-[[gnu::always_inline]] inline void CopyAny(char* to, const char* from, std::size_t count) {
-  if (Least >= 16 || count >= 16) {
-    for (std::size_t at = 0; at + 16 < count; at += 16) std::memcpy(to + at, from + at, 16);
-    std::memcpy(to + count - 16, from + count - 16, 16);
-  } else if (Least >= 8 || count >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + count - 8, from + count - 8, 8);
-  } else if (Least >= 4 || count >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + count - 4, from + count - 4, 4);
-  } else if (count >= 2) {
-    std::memcpy(to, from, 2);
-    std::memcpy(to + count - 2, from + count - 2, 2);
-  } else if (count == 1) {
-    *to = *from;
-  }
+// Copies `count` bytes, at least 16, of a size known only when a row is
+// written, reading none past them: in words of 16 from the first and one
+// that ends with the last. It stores nothing past them.
+[[gnu::always_inline]] inline void CopyLongInWords(char* to, const char* from, std::size_t count) {
+  for (std::size_t at = 0; at + 16 < count; at += 16) std::memcpy(to + at, from + at, 16);
+  std::memcpy(to + count - 16, from + count - 16, 16);
 }
 
 // Whether what the fast form reads of a column lies within the record's
 // first Status.first positions, which every record that a row is written
 // from has (one that ends before is filled up with spaces).
-constexpr bool WideReadFits(Column c, std::size_t stored) {
+constexpr bool WordsReadFit(Column c, std::size_t stored) {
   return c.first - 1 + stored <= Status.first;
 }
-constexpr bool WideReadFits(Column c) { return WideReadFits(c, StoredBytes(c.width)); }
+constexpr bool WordsReadFit(Column c) { return WordsReadFit(c, StoredBytes(c.width)); }
 
 // How many bytes the fast form copies of a column of a record in UTF-8
 // that holds characters of several bytes: at least 4 more than its width
 // as far as its stores of 16 go, no more than MaxStoredPast past it, so
-// that the stores of most such columns take all of their bytes.
+// that the stores of most such columns take all of their bytes. Copying
+// those in words, not exactly, buys 64 instructions a record of 1,496 on
+// a list in UTF-8 (4.3 %).
 constexpr std::size_t CopySize(Column c) {
   return std::min((c.width + 4 + 15) / 16 * 16, c.width + MaxStoredPast);
 }
 
 // Puts column C, whose bytes begin at `from`, in the fast form's stores.
 template <Column C>
-[[gnu::always_inline]] inline char* PutColumnWide(char* at, const char* from) {
-  CopyWide<C.width, WideReadFits(C)>(at, from);
+[[gnu::always_inline]] inline char* PutColumnInWords(char* at, const char* from) {
+  CopyInWords<C.width, WordsReadFit(C)>(at, from);
   return at + C.width;
 }
 
@@ -132,15 +106,11 @@ struct ByteColumns {
   const char* From(Column c) const {
     return c.first - 1 < TailStart ? text + c.first - 1 : tail + (c.first - 1 - TailStart);
   }
-  [[gnu::always_inline]] char* Put(char* at, Column c) {
-    std::memcpy(at, From(c), c.width);
-    return at + c.width;
-  }
-  // The same in the fast form's stores.
+  // Puts column C in the fast form's stores.
   template <Column C>
-  [[gnu::always_inline]] char* PutWide(char* at) {
+  [[gnu::always_inline]] char* PutInWords(char* at) {
     static_assert(C.first - 1 >= TailStart || C.first - 1 + C.width <= TailStart);
-    return PutColumnWide<C>(at, From(C));
+    return PutColumnInWords<C>(at, From(C));
   }
   const char* text;
   const char* tail;
@@ -209,14 +179,12 @@ struct CharacterColumns {
   CharacterColumns(std::string_view record, std::span<const WideCharacter> wide)
       : text(record.data()), places(wide) {
     CharacterPlaces ahead(wide);
-    // Unrolled: a compare and a store for each bound, and a step for each
-    // character of several bytes before the last bound.
-#pragma GCC unroll 8
     for (std::size_t i = 0; i < std::size(BoundPositions); ++i)
       bounds[i] = ahead.Forward(BoundPositions[i]);
   }
 
-  [[gnu::always_inline]] char* Put(char* at, Column c) {
+  // Puts STATUS or STN, the columns out of the record's order.
+  [[gnu::always_inline]] char* PutOutOfOrder(char* at, Column c) {
     std::size_t from, to;
     if (c.first == Status.first) {
       // From where the cursor stands: no column in order that is put
@@ -224,40 +192,48 @@ struct CharacterColumns {
       CharacterPlaces ahead = places;
       from = ahead.Forward(Status.first - 1);
       to = ahead.Forward(Status.first - 1 + Status.width);
-    } else if (c.first == Stn.first) {
+    } else {
       from = bounds[StnStart];
       to = bounds[StnEnd];
-    } else {
-      from = places.Forward(c.first - 1);
-      to = places.Forward(c.first - 1 + c.width);
     }
+    // A size known here, for a column of single bytes, buys 33
+    // instructions a record of 1,531 on a list in UTF-8 (2.1 %).
     if (to - from == c.width) {
       std::memcpy(at, text + from, c.width);
       return at + c.width;
     }
-    return PutBytes(at, text + from, to - from);
+    std::memcpy(at, text + from, to - from);
+    return at + (to - from);
   }
 
-  // The same in the fast form's stores. A column before which no character
-  // of several bytes is left to pass is copied as in a record of bytes,
-  // from as many bytes further on as the characters before it have bytes
-  // after their first. (A record in UTF-8 has a byte for each of its first
-  // Status.first positions and more, so that what is read from a position
-  // lies within it if it would in a record of bytes.) For the others, a
-  // few in a row, the cursor walks on to the column's ends.
+  // Puts column C in the fast form's stores. A column before which no
+  // character of several bytes is left to pass is copied as in a record of
+  // bytes, from as many bytes further on as the characters before it have
+  // bytes after their first. (A record in UTF-8 has a byte for each of its
+  // first Status.first positions and more, so that what is read from a
+  // position lies within it if it would in a record of bytes.) That, not
+  // walking the cursor to both ends of every column, buys 79 instructions
+  // a record of 1,496 on a list in UTF-8 (5.3 %). For the others, a few in
+  // a row, the cursor walks on to the column's ends.
   template <Column C>
-  [[gnu::always_inline]] char* PutWide(char* at) {
+  [[gnu::always_inline]] char* PutInWords(char* at) {
     if constexpr (OutOfOrder(C)) {
-      return Put(at, C);
+      return PutOutOfOrder(at, C);
     } else {
       if (!places.WideBefore(C.first - 1 + C.width)) [[likely]]
-        return PutColumnWide<C>(at, text + places.Shift() + C.first - 1);
+        return PutColumnInWords<C>(at, text + places.Shift() + C.first - 1);
       std::size_t from = places.Forward(C.first - 1);
       std::size_t count = places.Forward(C.first - 1 + C.width) - from;
-      if (WideReadFits(C, CopySize(C)) && count <= CopySize(C)) [[likely]] {
-        CopyWide<CopySize(C), true>(at, text + from);
+      // What is not copied so has more than CopySize(C) bytes, or at least
+      // C.width where the words would read past the record's columns.
+      // A column so narrow that its characters cannot have more bytes
+      // never is.
+      static_assert(CopySize(C) >= 16 && (WordsReadFit(C, CopySize(C)) || C.width >= 16));
+      constexpr bool always_fits = MaxUtf8SequenceLength * C.width <= CopySize(C);
+      if (WordsReadFit(C, CopySize(C)) && (always_fits || count <= CopySize(C))) [[likely]] {
+        CopyInWords<CopySize(C), true>(at, text + from);
       } else {
-        CopyAny<C.width>(at, text + from, count);
+        CopyLongInWords(at, text + from, count);
       }
       return at + count;
     }
@@ -268,41 +244,26 @@ struct CharacterColumns {
   // of several bytes is left to pass before it.
   bool Shifted(std::size_t position) const { return !places.WideBefore(position); }
   // Those columns, copied so without a look at the cursor; the others as
-  // the columns put them.
+  // the columns put them. A whole line copied so buys 38 instructions a
+  // record of 1,496 on a list in UTF-8 (2.6 %).
   struct ShiftedColumns {
     explicit ShiftedColumns(CharacterColumns& columns)
         : text(columns.text + columns.places.Shift()), columns(columns) {}
     template <Column C>
-    [[gnu::always_inline]] char* PutWide(char* at) {
+    [[gnu::always_inline]] char* PutInWords(char* at) {
       if constexpr (OutOfOrder(C)) {
-        return columns.Put(at, C);
+        return columns.PutOutOfOrder(at, C);
       } else {
-        return PutColumnWide<C>(at, text + C.first - 1);
+        return PutColumnInWords<C>(at, text + C.first - 1);
       }
     }
     const char* text;
     CharacterColumns& columns;
   };
 
-  // A column that holds a character of several bytes: apart, so that the
-  // copies of a size known when the program is built stay as such.
-  [[gnu::noinline]] static char* PutBytes(char* at, const char* from, std::size_t count) {
-    std::memcpy(at, from, count);
-    return at + count;
-  }
-
   const char* text;
   CharacterPlaces places;
   std::array<std::size_t, std::size(BoundPositions)> bounds;
 };
-
-enum class RowForm { Fast, Plain };
-
-// Writes the row of a record with `values` through `writer`, the row built
-// whole before it is written.
-void WriteRow(const RowValues& values, const ByteColumns& columns, LoadFileWriter& writer,
-              RowForm form = RowForm::Fast);
-void WriteRow(const RowValues& values, const CharacterColumns& columns, LoadFileWriter& writer,
-              RowForm form = RowForm::Fast);
 
 }  // namespace ravo
