@@ -304,6 +304,35 @@ TEST(Terminal, RedirectedOutputGetsNoScreenControl) {
   EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
 }
 
+// Keys typed ahead, all at once as a paste sends them: the reply takes
+// none past its Enter. What follows is the next reply's after "Redo from
+// start", or stays in the terminal for whatever reads it after the run.
+TEST(Terminal, KeysTypedAheadStayForTheNextReader) {
+  const std::string Redo = "Redo from start\r\n" + Prompt;
+  struct Case {
+    std::string keys;
+    std::string echo;    // what the terminal shows after the prompt
+    std::string unread;  // what is left in the terminal after the run
+  } cases[] = {
+      {"a,b\r\r", "a,b\r\n" + Redo + "\r\n", ""},
+      {"a,b\rilgsteng.txt\r", "a,b\r\n" + Redo + "ilgsteng.txt\r\n", ""},
+      {"\recho TYPED\r", "\r\n", "echo TYPED\r"},
+      {"ilgsteng.txt\r\x1b[A\x7f", "ilgsteng.txt\r\n", "\x1b[A\x7f"},
+      {"a,b\rx\x1b[D\x1b[3~\r?", "a,b\r\n" + Redo + "x\x1b[1D\x1b[K\r\n", "?"},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    TerminalSession session(folder.path(), {.keep_terminal = true});
+    ASSERT_TRUE(session.WaitFor(Prompt)) << c.keys;
+    session.Type(c.keys);
+    auto outcome = session.Finish();
+    EXPECT_EQ(outcome.output, Clear + Greeting() + c.echo) << c.keys;
+    EXPECT_EQ(outcome.status, 0) << c.keys;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << c.keys;
+    EXPECT_EQ(session.Unread(), c.unread) << c.keys;
+  }
+}
+
 }  // namespace
 }  // namespace ravo::testing
 
