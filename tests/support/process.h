@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -107,7 +108,31 @@ struct Launch {
   std::vector<std::string> arguments = {};
   std::string program = Program();     // a copy of it, for another user
   std::string input_after_pause = {};  // more input, a moment after `input`
+  // More input once the program waits for it (after `input`).
+  std::string input_when_waiting = {};
 };
+
+// Whether the process `pid` sleeps in a system call that waits for its
+// standard input, or has ended; Linux tells the call in /proc.
+inline bool WaitsForInputOrEnded(pid_t pid) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+      info.si_pid == pid)
+    return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state;
+  stat >> number >> name >> state;
+  if (state != "S") return false;
+  long call = -1;
+  std::string first;
+  std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> call >> first;
+  const bool on_input = first == "0x0";
+  return ((call == SYS_read || call == SYS_vmsplice) && on_input) || call == SYS_ppoll ||
+#ifdef SYS_poll
+         call == SYS_poll ||
+#endif
+         call == SYS_pselect6;
+}
 
 // Starts `program` with `arguments`; returns only if it cannot.
 inline void Exec(const std::string& program, const std::vector<std::string>& arguments) {
@@ -156,6 +181,15 @@ inline Outcome RunProgram(const fs::path& folder, const Launch& launch) {
   if (!launch.input_after_pause.empty()) {
     usleep(300'000);
     send(launch.input_after_pause);
+  }
+  if (!launch.input_when_waiting.empty()) {
+    bool waits = false;
+    for (int i = 0; i < 10'000 && !waits; ++i) {
+      waits = WaitsForInputOrEnded(child);
+      if (!waits) usleep(1000);
+    }
+    if (!waits) std::cerr << "the program did not wait for its input within 10 seconds\n";
+    send(launch.input_when_waiting);
   }
   close(in[1]);
   Outcome outcome;
