@@ -333,6 +333,31 @@ TEST(Terminal, KeysTypedAheadStayForTheNextReader) {
   }
 }
 
+// A terminal that does not wait for keys to come (O_NONBLOCK) is waited
+// for all the same: by the reply, and by the key wait after a failure.
+TEST(Terminal, NonBlockingTerminal) {
+  SampleFolder folder;
+  TerminalSession session(folder.path(), {.nonblocking_input = true});
+  ASSERT_TRUE(session.WaitFor(Prompt));
+  ASSERT_TRUE(session.WaitForRawMode());
+  session.Type("missing");
+  ASSERT_TRUE(session.WaitFor("missing"));
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
+  bool waits = false;
+  for (int i = 0; i < 10'000 && !waits; ++i) {
+    waits = Ended(session.pid) || WaitsForInput(session.pid);
+    if (!waits) usleep(1000);
+  }
+  ASSERT_TRUE(waits);
+  ASSERT_FALSE(Ended(session.pid)) << "the key wait did not wait";
+  session.Type("k");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
+  EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+}
+
 }  // namespace
 }  // namespace ravo::testing
 
