@@ -1,10 +1,15 @@
 // A run's files are its own: other names for them, other runs, a limit on
 // the file size, and a standard input that holds both the reply and more.
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 
+#include <cstddef>
 #include <future>
+#include <iterator>
 
 #include "support/process.h"
 
@@ -171,22 +176,41 @@ void PacketPipeAsInput(const std::vector<std::string>& packets) {
   dup2(ends[0], 0);
 }
 
+// Makes vmsplice fail with EPERM for the rest of the process and what it
+// starts, as a sandbox that refuses the call does.
+void RefuseVmsplice() {
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_vmsplice, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog program {
+    static_cast<unsigned short>(std::size(filter)), filter
+  };
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+    _exit(125);
+}
+
 // A reply read from a file, a pipe, a pipe in packet mode or a socket
 // leaves the rest of its input to whatever reads standard input after the
 // program, whichever line end it has: after a lone CR the next byte is
-// looked at, and left.
+// looked at, and left. So does a pipe where the system refuses vmsplice.
 TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
   SampleFolder folder;
-  enum class Transport { File, Pipe, Socket, PacketPipe };
-  for (Transport transport :
-       {Transport::File, Transport::Pipe, Transport::Socket, Transport::PacketPipe}) {
+  enum class Transport { File, Pipe, Socket, PacketPipe, PipeWithoutVmsplice };
+  for (Transport transport : {Transport::File, Transport::Pipe, Transport::Socket,
+                              Transport::PacketPipe, Transport::PipeWithoutVmsplice}) {
     for (std::string line_end : {"\n", "\r\n", "\r"}) {
       const std::string rest = std::string(1000, 'r') + "\n";
       const std::string bytes = line_end + rest;
       folder.Put("input", bytes);
       std::string input = (folder / "input").string();
       Launch launch;
-      if (transport == Transport::Pipe) launch.input = bytes;
+      if (transport == Transport::Pipe || transport == Transport::PipeWithoutVmsplice)
+        launch.input = bytes;
+      if (transport == Transport::PipeWithoutVmsplice) launch.before_exec = RefuseVmsplice;
       if (transport == Transport::File) {
         launch.before_exec = [input] { dup2(open(input.c_str(), O_RDONLY), 0); };
       }

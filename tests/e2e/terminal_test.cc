@@ -428,6 +428,25 @@ TEST(Console, ScreenShowsTheEditedReply) {
   }
 }
 
+// Two replies typed ahead at once, as a paste sends them: the first is
+// refused, and the second answers the question asked again.
+TEST(Console, RepliesTypedAhead) {
+  SampleFolder folder;
+  TerminalSession session(folder.path());
+  ASSERT_TRUE(session.WaitFor("Input File? (default ilgsteng.txt in current directory)"));
+  ASSERT_TRUE(session.WaitForRawMode());
+  session.Type("a,b\rilgsteng.txt\r");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(std::string(RAVO_FIXTURES) + "/sample.out"));
+  Screen screen(25, 80);
+  screen.Feed(outcome.output);
+  int row = screen.Find("Redo from start");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(screen.Row(row + 1),
+            "Input File? (default ilgsteng.txt in current directory) ilgsteng.txt");
+}
+
 TEST(Console, CtrlCThenTheKeyWait) {
   SampleFolder folder;
   TerminalSession session(folder.path());
