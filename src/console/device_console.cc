@@ -1,6 +1,6 @@
 #include "console/device_console.h"
 
-#include <array>
+#include <span>
 
 #include "platform/command_conventions.h"
 
@@ -67,11 +67,14 @@ ReplyStatus DeviceConsole::ReadEditedLine(std::string_view prompt, std::string& 
     Write(prompt);
     line_end_ = line_end;
     LineEditor editor(output_is_terminal ? column_ : 0, keyboard->Width());
-    std::array<unsigned char, 64> keys;
     std::string screen;
     while (result == LineEditor::Result::More) {
-      // Keys as they come, a pasted run of them at once.
-      KeyInput input = keyboard->ReadKeys(keys);
+      // One byte at a time: where the Enter stands among the keys typed
+      // ahead is known only once it is read, and what follows it must stay
+      // in the terminal for whatever reads it next, the next reply or the
+      // shell after the run.
+      unsigned char key;
+      KeyInput input = keyboard->ReadKeys(std::span(&key, 1));
       screen.clear();
       if (input.resumed) {
         // Back from a stop, where the screen may have changed: the question
@@ -81,9 +84,8 @@ ReplyStatus DeviceConsole::ReadEditedLine(std::string_view prompt, std::string& 
         editor.DrawAgain(screen);
       } else if (input.count == 0) {
         break;
-      }
-      for (std::size_t i = 0; i < input.count && result == LineEditor::Result::More; ++i) {
-        if (!keyboard->TakeSystemKey(keys[i])) result = editor.Feed(keys[i], screen);
+      } else if (!keyboard->TakeSystemKey(key)) {
+        result = editor.Feed(key, screen);
       }
       if (!screen.empty() && !keyboard->Draw(screen)) break;
     }

@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,6 +17,24 @@
 
 namespace ravo {
 namespace {
+
+// Waits until `fd` has bytes to read, or its end; false when it cannot.
+bool WaitForBytes(int fd) {
+  struct pollfd ready {
+    fd, POLLIN, 0
+  };
+  for (;;) {
+    if (poll(&ready, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Whether a read that failed may be tried again: it was interrupted, or
+// found no byte on a descriptor that does not wait for bytes to come
+// (O_NONBLOCK), and now there is one.
+bool TryAgain(int fd, int error) {
+  return error == EINTR || ((error == EAGAIN || error == EWOULDBLOCK) && WaitForBytes(fd));
+}
 
 // Writes all of `bytes` to `fd`; false when the other side is gone.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -63,6 +82,8 @@ class PosixKeyboard final : public Keyboard {
   }
   ~PosixKeyboard() override { CloseScreen(screen_); }
 
+  // A raw terminal gives what has been typed, up to the number asked for:
+  // nothing more is taken from it.
   KeyInput ReadKeys(std::span<unsigned char> keys) override {
     // The wait ends at a key or when the process goes on after a stop,
     // whenever the stop came: the resumption is a byte to read.
@@ -74,7 +95,9 @@ class PosixKeyboard final : public Keyboard {
       if (n < 0) return {};
       if (ready[1].revents & POLLIN) continue;
       ssize_t count = read(STDIN_FILENO, keys.data(), keys.size());
-      if (count < 0 && errno == EINTR) continue;
+      // A terminal left non-blocking may have lost its key to another
+      // reader since the poll: the wait goes on.
+      if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       if (count <= 0) return {};
       return {.count = static_cast<std::size_t>(count)};
     }
@@ -102,7 +125,8 @@ class PosixConsoleDevice final : public ConsoleDevice {
  public:
   PosixConsoleDevice()
       : input_is_terminal_(isatty(STDIN_FILENO) == 1),
-        output_is_terminal_(isatty(STDOUT_FILENO) == 1) {
+        output_is_terminal_(isatty(STDOUT_FILENO) == 1),
+        input_is_pipe_(IsPipe(STDIN_FILENO)) {
     // A pipe whose reader has gone makes write() fail instead of ending the
     // process, so the run can still close its files.
     signal(SIGPIPE, SIG_IGN);
@@ -140,12 +164,14 @@ class PosixConsoleDevice final : public ConsoleDevice {
     if (!WriteAll(STDOUT_FILENO, bytes)) throw ConsoleLost{};
   }
 
+  // An input that does not wait for bytes to come is waited for: only its
+  // end, or an error, ends it.
   std::size_t ReadInput(std::span<char> buffer) override {
-    ssize_t n;
-    do {
-      n = read(STDIN_FILENO, buffer.data(), buffer.size());
-    } while (n < 0 && errno == EINTR);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    for (;;) {
+      ssize_t n = ReadSome(buffer);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (!TryAgain(STDIN_FILENO, errno)) return 0;
+    }
   }
 
   bool GiveBackInput(std::size_t count) override {
@@ -181,7 +207,7 @@ class PosixConsoleDevice final : public ConsoleDevice {
     }
     tcflush(STDIN_FILENO, TCIFLUSH);
     char key;
-    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    while (read(STDIN_FILENO, &key, 1) < 0 && TryAgain(STDIN_FILENO, errno)) {
     }
     // The rest of a key that sends several bytes, as an arrow key does,
     // comes right after its first, and is the key's too: it must not reach
@@ -204,23 +230,56 @@ class PosixConsoleDevice final : public ConsoleDevice {
     return ByteWaitingUnseen;
   }
 
-  // A pipe's next byte is copied into a pipe of the program's own, which
-  // leaves it in standard input (Linux: tee).
-  int PeekPipe() {
-#if defined(__linux__)
-    if (copy_[0] < 0 && pipe2(copy_, O_CLOEXEC | O_NONBLOCK) != 0) return ByteWaitingUnseen;
-    ssize_t n = tee(STDIN_FILENO, copy_[1], 1, SPLICE_F_NONBLOCK);
-    unsigned char byte;
-    if (n == 1 && read(copy_[0], &byte, 1) == 1) return byte;
-    if (n == 0 || (n < 0 && errno == EAGAIN)) return NoByteWaiting;
-#endif
-    return ByteWaitingUnseen;
+  static bool IsPipe(int fd) {
+    struct stat info;
+    return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
   }
 
-  int copy_[2] = {-1, -1};
+  // Reads as read(2) does, but takes from a pipe only the bytes it gives:
+  // a read from a pipe in packet mode (O_DIRECT) takes the whole packet
+  // however few bytes it asks for, where vmsplice takes only those and
+  // leaves the rest of the packet in the pipe (Linux). A system that
+  // refuses vmsplice has read(2), which loses the rest of a packet.
+  ssize_t ReadSome(std::span<char> buffer) {
+#if defined(__linux__)
+    if (input_is_pipe_ && !vmsplice_refused_) {
+      struct iovec into {
+        buffer.data(), buffer.size()
+      };
+      ssize_t n = vmsplice(STDIN_FILENO, &into, 1, 0);
+      if (n >= 0 || errno == EINTR || errno == EAGAIN) return n;
+      vmsplice_refused_ = true;
+    }
+#endif
+    return read(STDIN_FILENO, buffer.data(), buffer.size());
+  }
+
+  // A pipe's next byte is copied into a pipe of the program's own, which
+  // leaves it in standard input (Linux: tee). The copy is made for the
+  // look and closed right after it: the console holds no descriptor that
+  // the run could run out of, or that a file name could reach.
+  static int PeekPipe() {
+    int peeked = ByteWaitingUnseen;
+#if defined(__linux__)
+    int copy[2];
+    if (pipe2(copy, O_CLOEXEC | O_NONBLOCK) != 0) return peeked;
+    ssize_t n = tee(STDIN_FILENO, copy[1], 1, SPLICE_F_NONBLOCK);
+    unsigned char byte;
+    if (n == 1 && read(copy[0], &byte, 1) == 1) {
+      peeked = byte;
+    } else if (n == 0 || (n < 0 && errno == EAGAIN)) {
+      peeked = NoByteWaiting;
+    }
+    close(copy[0]);
+    close(copy[1]);
+#endif
+    return peeked;
+  }
 
   const bool input_is_terminal_;
   const bool output_is_terminal_;
+  const bool input_is_pipe_;
+  bool vmsplice_refused_ = false;
   std::string_view line_end_ = "\r\n";
 };
 

@@ -117,14 +117,19 @@ void CloseScreen(HANDLE screen, HANDLE output) {
   if (screen != output && screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
 }
 
-// The keys of the console window, drawn on its screen.
+// The keys of the console window, drawn on its screen. Key events are
+// taken from the console one at a time, as the bytes they send are asked
+// for: the events after the Enter of a reply stay in the console for
+// whatever reads it next. The bytes of an event that are not asked for
+// yet wait in `pending`, which outlives the keyboard.
 class Win32Keyboard final : public Keyboard {
  public:
-  Win32Keyboard(HANDLE input, HANDLE output, bool output_is_terminal)
+  Win32Keyboard(HANDLE input, HANDLE output, bool output_is_terminal, std::string& pending)
       : input_(input),
         output_(output),
         screen_(OpenScreen(output, output_is_terminal)),
-        shown_(screen_) {
+        shown_(screen_),
+        pending_(pending) {
     // A Ctrl-C from before the question does not count; one from the
     // moment the prompt shows does, as a key or through the handler.
     TakeBreakRequest();
@@ -132,10 +137,11 @@ class Win32Keyboard final : public Keyboard {
   ~Win32Keyboard() override { CloseScreen(screen_, output_); }
 
   KeyInput ReadKeys(std::span<unsigned char> keys) override {
-    for (;;) {
+    if (keys.empty()) return {};
+    while (pending_.empty()) {
       if (TakeBreakRequest()) {
-        keys[0] = 3;
-        return {.count = 1};
+        pending_ = "\x03";
+        break;
       }
       // Wakes now and then to see whether the handler saw Ctrl-C.
       DWORD waited = WaitForSingleObject(input_, 100);
@@ -147,12 +153,12 @@ class Win32Keyboard final : public Keyboard {
       if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
       std::string bytes = KeyBytes(record.Event.KeyEvent);
       WORD repeats = std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1);
-      std::size_t count = 0;
-      for (WORD repeat = 0; repeat < repeats; ++repeat)
-        for (char key : bytes)
-          if (count < keys.size()) keys[count++] = static_cast<unsigned char>(key);
-      if (count > 0) return {.count = count};
+      for (WORD repeat = 0; repeat < repeats; ++repeat) pending_ += bytes;
     }
+    std::size_t count = std::min(keys.size(), pending_.size());
+    std::copy_n(pending_.begin(), count, keys.begin());
+    pending_.erase(0, count);
+    return {.count = count};
   }
 
   // Ctrl-Z and the like have no meaning of their own in a console window.
@@ -176,6 +182,7 @@ class Win32Keyboard final : public Keyboard {
   HANDLE output_;
   HANDLE screen_;
   ConsoleScreen shown_;
+  std::string& pending_;
 };
 
 class Win32ConsoleDevice final : public ConsoleDevice {
@@ -218,9 +225,13 @@ class Win32ConsoleDevice final : public ConsoleDevice {
     }
   }
 
+  // A pipe in message mode gives a message in parts, as they are asked
+  // for, and keeps the rest of it for the next read.
   std::size_t ReadInput(std::span<char> buffer) override {
     DWORD n = 0;
-    if (!ReadFile(input_, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) return 0;
+    if (!ReadFile(input_, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr) &&
+        GetLastError() != ERROR_MORE_DATA)
+      return 0;
     return n;
   }
 
@@ -243,13 +254,14 @@ class Win32ConsoleDevice final : public ConsoleDevice {
   }
 
   std::unique_ptr<Keyboard> OpenKeyboard() override {
-    return std::make_unique<Win32Keyboard>(input_, output_, output_is_terminal_);
+    return std::make_unique<Win32Keyboard>(input_, output_, output_is_terminal_, pending_keys_);
   }
 
   void WaitForKey() override {
     RawConsole raw;
     Sleep(500);
     FlushConsoleInputBuffer(input_);
+    pending_keys_.clear();
     INPUT_RECORD record;
     DWORD n;
     while (ReadConsoleInputA(input_, &record, 1, &n) && n == 1) {
@@ -262,6 +274,8 @@ class Win32ConsoleDevice final : public ConsoleDevice {
   HANDLE output_;
   const bool input_is_terminal_;
   const bool output_is_terminal_;
+  // Bytes of a key event that no reply has taken yet.
+  std::string pending_keys_;
 };
 
 }  // namespace

@@ -41,7 +41,9 @@ struct KeyInput {
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // Waits for keys and puts them into `keys`.
+  // Waits for keys and puts the bytes they send into `keys`, as many as
+  // have come and fit. No byte past those is taken from the terminal: the
+  // rest of a key that does not fit is kept for the next call.
   virtual KeyInput ReadKeys(std::span<unsigned char> keys) = 0;
   // Acts on a key that the system gives a meaning of its own at a terminal,
   // as a stop or a quit; true when it took the key.
@@ -70,7 +72,9 @@ class ConsoleDevice {
   virtual void Put(std::string_view bytes) = 0;
 
   // A standard input that is not a terminal: reads its next bytes (0 at
-  // its end or on an error); moves it back by `count` bytes read, false
+  // its end or on an error), waiting for them also where the input does
+  // not wait itself, and taking from the input no more than it gives
+  // where the system allows; moves it back by `count` bytes read, false
   // where it cannot (with 0: whether it can); looks at the next byte
   // without taking it or waiting for it (see PeekInput).
   virtual std::size_t ReadInput(std::span<char> buffer) = 0;

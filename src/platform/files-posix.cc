@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -65,8 +66,18 @@ class PosixSource final : public ByteSource {
     for (;;) {
       ssize_t n = read(fd_, buffer.data(), buffer.size());
       if (n >= 0) return static_cast<std::size_t>(n);
-      if (errno == EINTR) continue;
-      Fail(TransferReason(errno), ForFile(site::ReadInput, file_number_));
+      int error = errno;
+      if (error == EINTR) continue;
+      // A descriptor that does not wait for bytes to come (O_NONBLOCK) is
+      // waited for; on any other, EAGAIN is a lock that another holds.
+      int flags = fcntl(fd_, F_GETFL);
+      struct pollfd ready {
+        fd_, POLLIN, 0
+      };
+      if ((error == EAGAIN || error == EWOULDBLOCK) && flags >= 0 && (flags & O_NONBLOCK) &&
+          (poll(&ready, 1, -1) >= 0 || errno == EINTR))
+        continue;
+      Fail(TransferReason(error), ForFile(site::ReadInput, file_number_));
     }
   }
 

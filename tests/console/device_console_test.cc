@@ -9,14 +9,15 @@
 namespace ravo {
 namespace {
 
-// A keyboard that gives its keys at once and records what is drawn.
+// A keyboard over a terminal that holds the keys typed, all of them at
+// once, as many as asked for; what it gives is gone from the terminal.
 class ScriptedKeyboard final : public Keyboard {
  public:
-  explicit ScriptedKeyboard(std::string keys) : keys_(std::move(keys)) {}
+  explicit ScriptedKeyboard(std::string& typed) : typed_(typed) {}
   KeyInput ReadKeys(std::span<unsigned char> keys) override {
-    std::size_t count = std::min(keys.size(), keys_.size() - taken_);
-    std::copy_n(keys_.begin() + static_cast<std::ptrdiff_t>(taken_), count, keys.begin());
-    taken_ += count;
+    std::size_t count = std::min(keys.size(), typed_.size());
+    std::copy_n(typed_.begin(), count, keys.begin());
+    typed_.erase(0, count);
     return {.count = count};
   }
   bool TakeSystemKey(unsigned char) override { return false; }
@@ -24,15 +25,14 @@ class ScriptedKeyboard final : public Keyboard {
   std::size_t Width() override { return ScreenWidth; }
 
  private:
-  std::string keys_;
-  std::size_t taken_ = 0;
+  std::string& typed_;
 };
 
 // A console device that records what is put on standard output; its input
 // is a terminal with the given keys, or redirected with the given bytes.
 class RecordingDevice final : public ConsoleDevice {
  public:
-  RecordingDevice(bool terminal, std::string input) : terminal_(terminal), input_(input) {}
+  RecordingDevice(bool terminal, std::string input) : input(input), terminal_(terminal) {}
 
   bool InputIsTerminal() const override { return terminal_; }
   bool OutputIsTerminal() const override { return terminal_; }
@@ -40,25 +40,26 @@ class RecordingDevice final : public ConsoleDevice {
   void ClearScreen() override {}
   void Put(std::string_view bytes) override { output += bytes; }
   std::size_t ReadInput(std::span<char> buffer) override {
-    std::size_t count = std::min(buffer.size(), input_.size());
-    std::copy_n(input_.begin(), count, buffer.begin());
-    input_.erase(0, count);
+    std::size_t count = std::min(buffer.size(), input.size());
+    std::copy_n(input.begin(), count, buffer.begin());
+    input.erase(0, count);
     return count;
   }
   bool GiveBackInput(std::size_t) override { return false; }
   int PeekInput() override {
-    return input_.empty() ? NoByteWaiting : static_cast<unsigned char>(input_[0]);
+    return input.empty() ? NoByteWaiting : static_cast<unsigned char>(input[0]);
   }
   std::unique_ptr<Keyboard> OpenKeyboard() override {
-    return std::make_unique<ScriptedKeyboard>(input_);
+    return std::make_unique<ScriptedKeyboard>(input);
   }
   void WaitForKey() override {}
 
   std::string output;
+  // What standard input holds: keys typed at the terminal, or bytes.
+  std::string input;
 
  private:
   bool terminal_;
-  std::string input_;
 };
 
 std::string Xs(std::size_t count) { return std::string(count, 'x'); }
@@ -109,6 +110,20 @@ TEST(DeviceConsole, BreakAfterALongReply) {
     EXPECT_EQ(device.output, std::string("Q? ") + (run.new_line ? "<LE>" : "") + "*Break*")
         << run.reply;
   }
+}
+
+// A reply at the terminal takes no key past its Enter: keys typed ahead
+// are the next reply's, and what no reply takes stays in the terminal.
+TEST(DeviceConsole, ReplyTakesNoKeyPastItsEnter) {
+  RecordingDevice device(true, "ab\r\x1b[Dc\x1b[3~\rrest\x1b[A");
+  DeviceConsole console(device);
+  std::string reply;
+  ASSERT_EQ(console.ReadLine("Q? ", reply), ReplyStatus::Line);
+  EXPECT_EQ(reply, "ab");
+  EXPECT_EQ(device.input, "\x1b[Dc\x1b[3~\rrest\x1b[A");
+  ASSERT_EQ(console.ReadLine("Q? ", reply), ReplyStatus::Line);
+  EXPECT_EQ(reply, "c");
+  EXPECT_EQ(device.input, "rest\x1b[A");
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // A run's files are its own: other names for them, other runs, a limit on
 // the file size, and a standard input that holds both the reply and more.
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <future>
 #include <iostream>
+#include <iterator>
 
 #include "support/process.h"
 
@@ -256,20 +261,53 @@ TEST(PosixProgram, ReplyAndListInOnePipe) {
   }
 }
 
-// A reply read from a file, a pipe or a socket leaves the rest of its
-// input to whatever reads standard input after the program, whichever line
-// end it has: after a lone CR the next byte is looked at, and left.
+// Standard input a pipe in packet mode (Linux), holding `packets`, each
+// written in one write, before the program starts.
+void PacketPipeAsInput(const std::vector<std::string>& packets) {
+  int ends[2];
+  if (pipe2(ends, O_DIRECT) != 0) _exit(126);
+  for (const auto& packet : packets)
+    if (write(ends[1], packet.data(), packet.size()) != static_cast<ssize_t>(packet.size()))
+      _exit(126);
+  close(ends[1]);
+  dup2(ends[0], 0);
+}
+
+// Makes vmsplice fail with EPERM for the rest of the process and what it
+// starts, as a sandbox that refuses the call does.
+void RefuseVmsplice() {
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_vmsplice, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog program {
+    static_cast<unsigned short>(std::size(filter)), filter
+  };
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+    _exit(125);
+}
+
+// A reply read from a file, a pipe, a pipe in packet mode or a socket
+// leaves the rest of its input to whatever reads standard input after the
+// program, whichever line end it has: after a lone CR the next byte is
+// looked at, and left. So does a pipe where the system refuses vmsplice.
 TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
   SampleFolder folder;
-  enum class Transport { File, Pipe, Socket };
-  for (Transport transport : {Transport::File, Transport::Pipe, Transport::Socket}) {
+  enum class Transport { File, Pipe, Socket, PacketPipe, PipeWithoutVmsplice };
+  for (Transport transport : {Transport::File, Transport::Pipe, Transport::Socket,
+                              Transport::PacketPipe, Transport::PipeWithoutVmsplice}) {
     for (std::string line_end : {"\n", "\r\n", "\r"}) {
       const std::string rest = std::string(1000, 'r') + "\n";
       const std::string bytes = line_end + rest;
       folder.Put("input", bytes);
       std::string input = (folder / "input").string();
       Launch launch;
-      if (transport == Transport::Pipe) launch.input = bytes;
+      if (transport == Transport::Pipe || transport == Transport::PipeWithoutVmsplice)
+        launch.input = bytes;
+      if (transport == Transport::PipeWithoutVmsplice) launch.before_exec = RefuseVmsplice;
       if (transport == Transport::File) {
         launch.before_exec = [input] { dup2(open(input.c_str(), O_RDONLY), 0); };
       }
@@ -284,6 +322,9 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
           dup2(ends[0], 0);
         };
       }
+      if (transport == Transport::PacketPipe) {
+        launch.before_exec = [bytes] { PacketPipeAsInput({bytes}); };
+      }
       launch.program = "/bin/sh";
       launch.arguments = {"-c", "\"$0\" >/dev/null; cat >after", Program()};
       auto outcome = RunProgram(folder.path(), launch);
@@ -293,6 +334,105 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
       EXPECT_EQ(folder.Get("after"), rest) << name;
       EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
     }
+  }
+}
+
+// A reply written in one write to a pipe in packet mode is read whole, and
+// so is the next one after "Redo from start", the two in one packet or in
+// two.
+TEST(PosixProgram, ReplyFromAPacketPipe) {
+  struct Case {
+    std::vector<std::string> packets;
+    bool redo;
+  } cases[] = {
+      {{"list.txt\r\n"}, false},       {{"list.txt\r"}, false},
+      {{"  list.txt  \n"}, false},     {{"list.txt", "\r\n"}, false},
+      {{"a,b\r\nlist.txt\r\n"}, true}, {{"a,b\r", "\nlist.txt\r\n"}, true},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    folder.Put("list.txt", folder.Get("ilgsteng.txt"));
+    folder.Put("ilgsteng.txt", "");
+    Launch launch;
+    launch.before_exec = [packets = c.packets] { PacketPipeAsInput(packets); };
+    auto outcome = RunProgram(folder.path(), launch);
+    std::string name = c.packets[0] + (c.packets.size() > 1 ? " +" : "");
+    EXPECT_EQ(outcome.output,
+              Greeting() + "\r\n" + (c.redo ? "Redo from start\r\n" + Prompt + "\r\n" : ""))
+        << name;
+    EXPECT_EQ(outcome.status, 0) << name;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
+  }
+}
+
+// Once the reply is read the console holds no descriptor of its own: six
+// descriptors are enough for a run after a CR LF as after an LF, and no
+// reply names a descriptor of the program's own. A run that waits on a
+// descriptor of its own is ended by the alarm, which the test reports.
+TEST(PosixProgram, ReplyHoldsNoDescriptorOfItsOwn) {
+  struct Case {
+    std::string reply;
+    rlim_t descriptors;  // the limit, or 0 for none
+    bool converts;
+  } cases[] = {
+      {"\n", 6, true},
+      {"\r\n", 6, true},
+      {"\r", 6, true},
+      {"/proc/self/fd/3\r\n", 0, false},
+      {"/proc/self/fd/4\r\n", 0, false},
+      {"/proc/self/fd/3\r", 0, false},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    folder.Put("VUVORUZ.OUT", "old content");
+    Launch launch;
+    launch.input = c.reply;
+    launch.before_exec = [limit = c.descriptors] {
+      alarm(20);
+      if (limit == 0) return;
+      struct rlimit descriptors {
+        limit, limit
+      };
+      setrlimit(RLIMIT_NOFILE, &descriptors);
+    };
+    auto outcome = RunProgram(folder.path(), launch);
+    EXPECT_EQ(outcome.signal, 0) << c.reply;
+    if (c.converts) {
+      EXPECT_EQ(outcome.output, Greeting() + "\r\n") << c.reply;
+      EXPECT_EQ(outcome.status, 0) << c.reply;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << c.reply;
+    } else {
+      EXPECT_EQ(outcome.output, Greeting() + Report("File not found", "2010:0011")) << c.reply;
+      EXPECT_EQ(outcome.status, 1) << c.reply;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content") << c.reply;
+    }
+  }
+}
+
+// A standard input that does not wait for bytes (O_NONBLOCK) is waited for
+// all the same: the reply that comes once the program waits is read, its
+// beginning before the wait or not.
+TEST(PosixProgram, NonBlockingStandardInput) {
+  struct Case {
+    std::string before, when_waiting;
+  } cases[] = {
+      {"", "\r\n"},
+      {"ilgst", "eng.txt\r\n"},
+      {"a,b\r\n", "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    Launch launch;
+    launch.input = c.before;
+    launch.input_when_waiting = c.when_waiting;
+    launch.before_exec = [] { fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK); };
+    auto outcome = RunProgram(folder.path(), launch);
+    const bool redo = c.before.starts_with("a,b");
+    EXPECT_EQ(outcome.output,
+              Greeting() + "\r\n" + (redo ? "Redo from start\r\n" + Prompt + "\r\n" : ""))
+        << c.before;
+    EXPECT_EQ(outcome.status, 0) << c.before;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << c.before;
   }
 }
 

@@ -304,6 +304,60 @@ TEST(Terminal, RedirectedOutputGetsNoScreenControl) {
   EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
 }
 
+// Keys typed ahead, all at once as a paste sends them: the reply takes
+// none past its Enter. What follows is the next reply's after "Redo from
+// start", or stays in the terminal for whatever reads it after the run.
+TEST(Terminal, KeysTypedAheadStayForTheNextReader) {
+  const std::string Redo = "Redo from start\r\n" + Prompt;
+  struct Case {
+    std::string keys;
+    std::string echo;    // what the terminal shows after the prompt
+    std::string unread;  // what is left in the terminal after the run
+  } cases[] = {
+      {"a,b\r\r", "a,b\r\n" + Redo + "\r\n", ""},
+      {"a,b\rilgsteng.txt\r", "a,b\r\n" + Redo + "ilgsteng.txt\r\n", ""},
+      {"\recho TYPED\r", "\r\n", "echo TYPED\r"},
+      {"ilgsteng.txt\r\x1b[A\x7f", "ilgsteng.txt\r\n", "\x1b[A\x7f"},
+      {"a,b\rx\x1b[D\x1b[3~\r?", "a,b\r\n" + Redo + "x\x1b[1D\x1b[K\r\n", "?"},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    TerminalSession session(folder.path(), {.keep_terminal = true});
+    ASSERT_TRUE(session.WaitFor(Prompt)) << c.keys;
+    session.Type(c.keys);
+    auto outcome = session.Finish();
+    EXPECT_EQ(outcome.output, Clear + Greeting() + c.echo) << c.keys;
+    EXPECT_EQ(outcome.status, 0) << c.keys;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << c.keys;
+    EXPECT_EQ(session.Unread(), c.unread) << c.keys;
+  }
+}
+
+// A terminal that does not wait for keys to come (O_NONBLOCK) is waited
+// for all the same: by the reply, and by the key wait after a failure.
+TEST(Terminal, NonBlockingTerminal) {
+  SampleFolder folder;
+  TerminalSession session(folder.path(), {.nonblocking_input = true});
+  ASSERT_TRUE(session.WaitFor(Prompt));
+  ASSERT_TRUE(session.WaitForRawMode());
+  session.Type("missing");
+  ASSERT_TRUE(session.WaitFor("missing"));
+  session.Type("\r");
+  ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
+  bool waits = false;
+  for (int i = 0; i < 10'000 && !waits; ++i) {
+    waits = Ended(session.pid) || WaitsForInput(session.pid);
+    if (!waits) usleep(1000);
+  }
+  ASSERT_TRUE(waits);
+  ASSERT_FALSE(Ended(session.pid)) << "the key wait did not wait";
+  session.Type("k");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
+  EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+}
+
 }  // namespace
 }  // namespace ravo::testing
 
@@ -372,6 +426,25 @@ TEST(Console, ScreenShowsTheEditedReply) {
       EXPECT_EQ(screen.Row(row + static_cast<int>(i)), expected) << c.name << ", row " << i;
     }
   }
+}
+
+// Two replies typed ahead at once, as a paste sends them: the first is
+// refused, and the second answers the question asked again.
+TEST(Console, RepliesTypedAhead) {
+  SampleFolder folder;
+  TerminalSession session(folder.path());
+  ASSERT_TRUE(session.WaitFor("Input File? (default ilgsteng.txt in current directory)"));
+  ASSERT_TRUE(session.WaitForRawMode());
+  session.Type("a,b\rilgsteng.txt\r");
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(std::string(RAVO_FIXTURES) + "/sample.out"));
+  Screen screen(25, 80);
+  screen.Feed(outcome.output);
+  int row = screen.Find("Redo from start");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(screen.Row(row + 1),
+            "Input File? (default ilgsteng.txt in current directory) ilgsteng.txt");
 }
 
 TEST(Console, CtrlCThenTheKeyWait) {

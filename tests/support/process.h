@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -107,7 +108,39 @@ struct Launch {
   std::vector<std::string> arguments = {};
   std::string program = Program();     // a copy of it, for another user
   std::string input_after_pause = {};  // more input, a moment after `input`
+  // More input once the program waits for it (after `input`).
+  std::string input_when_waiting = {};
 };
+
+// Whether the child `pid` has ended; it is left to be waited for.
+inline bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
+// Whether the process `pid` sleeps in a system call that waits for its
+// standard input, as long as it takes: a read of it, or a poll without a
+// time limit. Linux tells the call and its arguments in /proc.
+inline bool WaitsForInput(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state;
+  stat >> number >> name >> state;
+  if (state != "S") return false;
+  long call = -1;
+  std::string arguments[6];
+  std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
+  calls >> call;
+  for (auto& argument : arguments) calls >> argument;
+  // A poll's time limit is an int: -1 in the low half of its register.
+  const bool unlimited_poll = arguments[2].size() >= 10 && arguments[2].ends_with("ffffffff");
+  return ((call == SYS_read || call == SYS_vmsplice) && arguments[0] == "0x0") ||
+#ifdef SYS_poll
+         (call == SYS_poll && unlimited_poll) ||
+#endif
+         (call == SYS_ppoll && arguments[2] == "0x0") ||
+         (call == SYS_pselect6 && arguments[4] == "0x0");
+}
 
 // Starts `program` with `arguments`; returns only if it cannot.
 inline void Exec(const std::string& program, const std::vector<std::string>& arguments) {
@@ -156,6 +189,15 @@ inline Outcome RunProgram(const fs::path& folder, const Launch& launch) {
   if (!launch.input_after_pause.empty()) {
     usleep(300'000);
     send(launch.input_after_pause);
+  }
+  if (!launch.input_when_waiting.empty()) {
+    bool waits = false;
+    for (int i = 0; i < 10'000 && !waits; ++i) {
+      waits = Ended(child) || WaitsForInput(child);
+      if (!waits) usleep(1000);
+    }
+    if (!waits) std::cerr << "the program did not wait for its input within 10 seconds\n";
+    send(launch.input_when_waiting);
   }
   close(in[1]);
   Outcome outcome;
@@ -232,6 +274,9 @@ class TerminalSession {
     // The test keeps the terminal open after the program ends, to see what
     // it left unread.
     bool keep_terminal = false;
+    // The terminal does not wait for keys to come (O_NONBLOCK), as a
+    // program before may have left it.
+    bool nonblocking_input = false;
   };
 
   explicit TerminalSession(const fs::path& folder, Options options) {
@@ -249,6 +294,7 @@ class TerminalSession {
       dup2(slave, 0);
       dup2(options.pipe_output ? out[1] : slave, 1);
       dup2(slave, 2);
+      if (options.nonblocking_input) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
       close_range(3, ~0U, 0);
       if (chdir(folder.c_str()) != 0) _exit(127);
       Exec(Program(), options.arguments);
