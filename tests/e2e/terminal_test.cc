@@ -88,6 +88,9 @@ bool Sleeps(long call) {
 #ifdef SYS_nanosleep
   if (call == SYS_nanosleep) return true;
 #endif
+#ifdef SYS_clock_nanosleep_time64  // 32-bit systems, with 64-bit time
+  if (call == SYS_clock_nanosleep_time64) return true;
+#endif
   return call == SYS_clock_nanosleep || call == SYS_restart_syscall;
 }
 
@@ -114,6 +117,8 @@ TEST(Terminal, BellAtThe256thCharacterThenTheKeyWait) {
       reading = call == SYS_read;
       if (in_pause) session.Type("k");
     })) << "the program ended before its key wait";
+    // A moment between two looks, for the program to go on.
+    usleep(1000);
   }
   if (!in_pause) std::cout << "the pause before the key wait passed unseen\n";
   EXPECT_TRUE(session.WaitUntilReading()) << NotSeenReading;
