@@ -56,8 +56,9 @@ bool Starts(const LimitedRun& run) {
 // in the middle of the run.
 TEST(PosixProgram, OutOfMemoryAtEveryLimit) {
 #ifdef RAVO_EMULATOR
-  GTEST_SKIP() << "the program runs under an emulator (" RAVO_EMULATOR
-                  "), whose own memory a limit of address space would bound";
+  if (Program() == std::string(RAVO_BINARY))
+    GTEST_SKIP() << "the program runs under an emulator (" RAVO_EMULATOR
+                    "), whose own memory a limit of address space would bound";
 #endif
   SampleFolder folder;
   const std::string golden = ReadFile(Fixtures + "/sample.out");
