@@ -13,12 +13,12 @@
 namespace ravo {
 namespace {
 
+#if defined(__SSE2__)
+
 // Clears the bits of the last word after the first `size` bytes.
 void ClearPast(std::uint64_t* words, std::size_t size) {
   if (size % 64 != 0) words[size / 64] &= (std::uint64_t{1} << (size % 64)) - 1;
 }
-
-#if defined(__SSE2__)
 
 // The bits of the 16 bytes at `at` that are marked. Compared as signed
 // bytes, those above 127 are below 32 too, so that one compare finds both

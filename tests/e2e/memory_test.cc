@@ -26,6 +26,12 @@ LimitedRun RunWithin(SampleFolder& folder, const std::string& reply, rlim_t kilo
                     kilobytes * 1024, kilobytes * 1024
                   };
                   setrlimit(RLIMIT_AS, &limit);
+                  // The C library's allocator grows its heap by exactly what
+                  // is asked, without the 128 KB it otherwise adds: memory
+                  // then runs out where the program needs more, and not
+                  // where a heap that has room by chance happens to end (on
+                  // a 32-bit system, the long record fits in that room).
+                  setenv("GLIBC_TUNABLES", "glibc.malloc.top_pad=0", 1);
                   // What the dynamic loader says when the program cannot start.
                   int null = open("/dev/null", O_WRONLY);
                   dup2(null, 2);
@@ -36,13 +42,24 @@ LimitedRun RunWithin(SampleFolder& folder, const std::string& reply, rlim_t kilo
   return run;
 }
 
-// The loader ends a program it cannot load with status 127.
-bool Starts(const LimitedRun& run) { return run.outcome.status != 127; }
+// Whether the program started: the loader ends a program it cannot load
+// with status 127; a program linked statically that has no room to set
+// itself up dies of SIGSEGV in the C library's start, before a byte of its
+// own. (A program that starts writes its banner or its report at once.)
+bool Starts(const LimitedRun& run) {
+  if (run.outcome.status == 127) return false;
+  return !(run.outcome.signal == SIGSEGV && run.outcome.output.empty());
+}
 
 // The sample list, where memory runs out before the run needs more, and
 // the list with a last record of 30,000 bytes, whose item takes more memory
 // in the middle of the run.
 TEST(PosixProgram, OutOfMemoryAtEveryLimit) {
+#ifdef RAVO_EMULATOR
+  if (Program() == std::string(RAVO_BINARY))
+    GTEST_SKIP() << "the program runs under an emulator (" RAVO_EMULATOR
+                    "), whose own memory a limit of address space would bound";
+#endif
   SampleFolder folder;
   const std::string golden = ReadFile(Fixtures + "/sample.out");
   folder.Put("long.txt",

@@ -2,6 +2,7 @@
 // reply, Ctrl-C, the key wait, and the terminal's modes on every way out.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <iostream>
 
@@ -79,15 +80,22 @@ TEST(Terminal, RedoFromStart) {
   EXPECT_EQ(outcome.status, 0);
 }
 
+// What a test says when it waited in vain for the program to read a key.
+const char* const NotSeenReading = "the program was not seen waiting for a key within 10 s";
+
 // Whether a system call is one that sleeps.
 bool Sleeps(long call) {
 #ifdef SYS_nanosleep
   if (call == SYS_nanosleep) return true;
 #endif
+#ifdef SYS_clock_nanosleep_time64  // 32-bit systems, with 64-bit time
+  if (call == SYS_clock_nanosleep_time64) return true;
+#endif
   return call == SYS_clock_nanosleep || call == SYS_restart_syscall;
 }
 
 TEST(Terminal, BellAtThe256thCharacterThenTheKeyWait) {
+  if (!SystemCallsVisible()) GTEST_SKIP() << SystemCallsHidden;
   SampleFolder folder;
   TerminalSession session(folder.path());
   ASSERT_TRUE(session.WaitFor(Prompt));
@@ -100,15 +108,20 @@ TEST(Terminal, BellAtThe256thCharacterThenTheKeyWait) {
   // in its pause and given a key there. A machine so busy that the pause
   // passes unseen leaves this part out.
   bool in_pause = false, reading = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!in_pause && !reading) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+        << "in 10 s the program was seen neither in its pause nor reading a key";
     ASSERT_TRUE(session.InspectStopped([&](long call) {
       in_pause = Sleeps(call);
       reading = call == SYS_read;
       if (in_pause) session.Type("k");
-    }));
+    })) << "the program ended before its key wait";
+    // A moment between two looks, for the program to go on.
+    usleep(1000);
   }
   if (!in_pause) std::cout << "the pause before the key wait passed unseen\n";
-  EXPECT_TRUE(session.WaitUntilReading());
+  EXPECT_TRUE(session.WaitUntilReading()) << NotSeenReading;
   session.Type("k");
   auto outcome = session.Finish();
   EXPECT_TRUE(
@@ -121,12 +134,13 @@ TEST(Terminal, BellAtThe256thCharacterThenTheKeyWait) {
 }
 
 TEST(Terminal, CtrlCWhileTheReplyIsTyped) {
+  if (!SystemCallsVisible()) GTEST_SKIP() << SystemCallsHidden;
   SampleFolder folder;
   TerminalSession session(folder.path());
   ASSERT_TRUE(session.WaitFor(Prompt));
   session.Type("ab\x1b[D\x03");
   ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
-  EXPECT_TRUE(session.WaitUntilReading());
+  EXPECT_TRUE(session.WaitUntilReading()) << NotSeenReading;
   session.Type("k");
   auto outcome = session.Finish();
   EXPECT_EQ(outcome.output, Clear + Greeting() +
@@ -157,6 +171,7 @@ TEST(Terminal, SignalsWhileTheReplyIsTypedRestoreTheTerminal) {
 // terminal back as it was; going on puts raw mode back and draws the
 // question and the reply so far again, so that Ctrl-C is still a key.
 TEST(Terminal, StopAndGoOnAtTheQuestion) {
+  if (!SystemCallsVisible()) GTEST_SKIP() << SystemCallsHidden;
   SampleFolder folder;
   TerminalSession session(folder.path(), {.as_job = true});
   ASSERT_TRUE(session.WaitFor(Prompt));
@@ -176,7 +191,7 @@ TEST(Terminal, StopAndGoOnAtTheQuestion) {
   session.Type("\x03");
   ASSERT_TRUE(session.WaitFor("*Break*"));
   ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
-  EXPECT_TRUE(session.WaitUntilReading());
+  EXPECT_TRUE(session.WaitUntilReading()) << NotSeenReading;
   session.Type("k");
   auto outcome = session.Finish();
   EXPECT_EQ(outcome.status, 1);
@@ -253,6 +268,7 @@ TEST(Terminal, QuestionInTheBackground) {
 
 // A stop of the terminal at the key wait restores the terminal too.
 TEST(Terminal, StopAtTheKeyWaitRestoresTheTerminal) {
+  if (!SystemCallsVisible()) GTEST_SKIP() << SystemCallsHidden;
   for (int signal_number : {SIGTTIN, SIGTTOU}) {
     SampleFolder folder;
     TerminalSession session(folder.path(), {.as_job = true});
@@ -265,7 +281,8 @@ TEST(Terminal, StopAtTheKeyWaitRestoresTheTerminal) {
     EXPECT_TRUE(SameModes(session.Modes(), session.modes_before)) << signal_number;
     kill(session.pid, SIGCONT);
     ASSERT_TRUE(session.WaitForRawMode()) << signal_number;
-    ASSERT_TRUE(session.WaitUntilReading()) << signal_number;
+    ASSERT_TRUE(session.WaitUntilReading())
+        << NotSeenReading << " (signal " << signal_number << ")";
     session.Type("k");
     auto outcome = session.Finish();
     EXPECT_EQ(outcome.status, 1) << signal_number;
@@ -276,13 +293,14 @@ TEST(Terminal, StopAtTheKeyWaitRestoresTheTerminal) {
 // A key that sends several bytes ends the key wait whole: none of them is
 // left for what reads the terminal next.
 TEST(Terminal, KeyOfSeveralBytesAtTheKeyWait) {
+  if (!SystemCallsVisible()) GTEST_SKIP() << SystemCallsHidden;
   for (std::string key : {"\x1b[A", "\x1b[15~", "\x1bOP"}) {
     SampleFolder folder;
     TerminalSession session(folder.path(), {.keep_terminal = true});
     ASSERT_TRUE(session.WaitFor(Prompt));
     session.Type("missing\r");
     ASSERT_TRUE(session.WaitFor("Hit any key to return to system"));
-    ASSERT_TRUE(session.WaitUntilReading());
+    ASSERT_TRUE(session.WaitUntilReading()) << NotSeenReading;
     session.Type(key);
     auto outcome = session.Finish();
     EXPECT_EQ(outcome.status, 1);

@@ -57,12 +57,12 @@ std::string GeneratedList() {
       "R. Monta\xf1"
       "a Azul"};
   const char* languages[] = {"Portugu\xeas",
-                             "Fran\xe7"
-                             "ais",
+                             ("Fran\xe7"
+                              "ais"),
                              "Espa\xf1ol", "Catal\xe0", "Guaran\xed"};
   const char* sites[] = {"S\xe3o Bento", "\xd8stfold", "\xc5land", "M\xe1laga",
-                         "K\xf8"
-                         "ge"};
+                         ("K\xf8"
+                          "ge")};
   const char* regions[] = {"Pen\xednsula Ib\xe9rica", "Am\xe9rica do Sul", "Sc\xe1ndinavia"};
   auto padded = [](std::string text, std::size_t width) {
     text.resize(width, ' ');

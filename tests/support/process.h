@@ -13,6 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +102,10 @@ struct Outcome {
   int signal = 0;
   long peak_kb = 0;  // peak resident memory
 };
+
+// How long a program run may take: a program still running then is
+// killed, and the test fails on what it left.
+inline constexpr int ProgramSeconds = 300;
 
 // How the program is started; `before_exec` runs in the child.
 struct Launch {
@@ -201,15 +209,40 @@ inline Outcome RunProgram(const fs::path& folder, const Launch& launch) {
   }
   close(in[1]);
   Outcome outcome;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ProgramSeconds);
+  bool killed = false;
+  // Milliseconds left before the deadline; past it the program is killed.
+  auto time_left = [&] {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0 && !killed) {
+      std::fprintf(stderr, "the program still ran after %d s: killed\n", ProgramSeconds);
+      kill(child, SIGKILL);
+      killed = true;
+    }
+    return static_cast<int>(std::clamp<long long>(left, 0, 1000));
+  };
   char buffer[4096];
   if (!launch.output_reader_gone) {
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    struct pollfd ready {
+      out[0], POLLIN, 0
+    };
+    for (;;) {
+      int polled = poll(&ready, 1, time_left());
+      if (polled == 0 || (polled < 0 && errno == EINTR)) continue;
+      ssize_t n = read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
       outcome.output.append(buffer, n);
+    }
     close(out[0]);
   }
   int status;
   struct rusage usage {};
-  wait4(child, &status, 0, &usage);
+  while (wait4(child, &status, WNOHANG, &usage) == 0) {
+    time_left();
+    usleep(1000);
+  }
   outcome.peak_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
@@ -257,6 +290,53 @@ inline std::string Report(const std::string& message, const std::string& address
 }  // namespace ravo::testing
 
 namespace ravo::testing {
+
+// Whether this system shows which system call a process waits in, as the
+// tests that wait for the program to read a key find out: a child blocked
+// in a read must show it in /proc/PID/syscall within 5 seconds. Under an
+// emulator such as qemu-user the file shows the emulator's own call, by
+// the number of the machine that runs the emulator, never this program's.
+inline bool SystemCallsVisible() {
+  static const bool visible = [] {
+    int ready[2], hold[2];
+    if (pipe(ready) != 0) return false;
+    if (pipe(hold) != 0) {
+      close(ready[0]);
+      close(ready[1]);
+      return false;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+      char byte;
+      close(ready[0]);
+      close(hold[1]);
+      if (write(ready[1], "r", 1) == 1 && read(hold[0], &byte, 1) >= 0) _exit(0);
+      _exit(1);
+    }
+    close(ready[1]);
+    close(hold[0]);
+    bool seen = false;
+    char byte;
+    if (child > 0 && read(ready[0], &byte, 1) == 1) {
+      for (int i = 0; i < 500 && !seen; ++i) {
+        long number = -1;
+        std::ifstream("/proc/" + std::to_string(child) + "/syscall") >> number;
+        seen = number == SYS_read;
+        if (!seen) usleep(10000);
+      }
+    }
+    close(hold[1]);  // the child's read ends
+    close(ready[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return seen;
+  }();
+  return visible;
+}
+
+// Why a test that needs to see the program's system call is skipped.
+inline const char* const SystemCallsHidden =
+    "this system does not show which system call a process waits in (/proc/PID/syscall), "
+    "as under an emulator: the test cannot see the program wait for a key";
 
 // The program at a terminal: a pseudo-terminal of 80 by 25 whose other
 // side the test reads and types into.
