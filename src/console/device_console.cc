@@ -1,6 +1,7 @@
 #include "console/device_console.h"
 
 #include <span>
+#include <utility>
 
 #include "platform/command_conventions.h"
 
@@ -84,8 +85,12 @@ ReplyStatus DeviceConsole::ReadEditedLine(std::string_view prompt, std::string& 
         editor.DrawAgain(screen);
       } else if (input.count == 0) {
         break;
+      } else if (std::exchange(lf_belongs_to_cr_, false) && key == '\n') {
+        // The LF of a CR LF that ended the reply before, as a terminal or a
+        // paste may send: no key of this reply.
       } else if (!keyboard->TakeSystemKey(key)) {
         result = editor.Feed(key, screen);
+        if (result == LineEditor::Result::Done) lf_belongs_to_cr_ = key == '\r';
       }
       if (!screen.empty() && !keyboard->Draw(screen)) break;
     }

@@ -42,6 +42,9 @@ class DeviceConsole final : public Console {
   // The cursor's column on standard output, from 0.
   std::size_t column_ = 0;
   RedirectedReplyReader redirected_;
+  // The last reply at the terminal ended with a CR: an LF that comes first
+  // in the next one is the rest of that line end.
+  bool lf_belongs_to_cr_ = false;
 };
 
 }  // namespace ravo

@@ -126,5 +126,31 @@ TEST(DeviceConsole, ReplyTakesNoKeyPastItsEnter) {
   EXPECT_EQ(device.input, "rest\x1b[A");
 }
 
+// A terminal or a paste that ends a line with CR LF: the LF is the rest of
+// the line end, not an empty reply after it; an LF after a reply ended by
+// LF, or one that does not come first, is a key of its own.
+TEST(DeviceConsole, LineFeedAfterTheEnterOfTheReplyBefore) {
+  struct Case {
+    std::string typed;
+    std::vector<std::string> replies;
+  };
+  const Case cases[] = {
+      {"ab\r\ncd\r", {"ab", "cd"}},
+      {"ab\r\n\n", {"ab", ""}},
+      {"ab\n\ncd\r", {"ab", "", "cd"}},
+      {"ab\rc\nd\r", {"ab", "c", "d"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    RecordingDevice device(true, c.typed);
+    DeviceConsole console(device);
+    std::vector<std::string> replies;
+    std::string reply;
+    while (!device.input.empty() && console.ReadLine("Q? ", reply) == ReplyStatus::Line)
+      replies.push_back(reply);
+    EXPECT_EQ(replies, c.replies);
+  }
+}
+
 }  // namespace
 }  // namespace ravo
