@@ -307,6 +307,8 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
       Launch launch;
       if (transport == Transport::Pipe || transport == Transport::PipeWithoutVmsplice)
         launch.input = bytes;
+      // An emulator filters no system call of the program it runs.
+      if (transport == Transport::PipeWithoutVmsplice && ProgramIsEmulated()) continue;
       if (transport == Transport::PipeWithoutVmsplice) launch.before_exec = RefuseVmsplice;
       if (transport == Transport::File) {
         launch.before_exec = [input] { dup2(open(input.c_str(), O_RDONLY), 0); };
@@ -370,6 +372,7 @@ TEST(PosixProgram, ReplyFromAPacketPipe) {
 // reply names a descriptor of the program's own. A run that waits on a
 // descriptor of its own is ended by the alarm, which the test reports.
 TEST(PosixProgram, ReplyHoldsNoDescriptorOfItsOwn) {
+  if (ProgramIsEmulated()) GTEST_SKIP() << ProgramEmulated;
   struct Case {
     std::string reply;
     rlim_t descriptors;  // the limit, or 0 for none

@@ -55,11 +55,7 @@ bool Starts(const LimitedRun& run) {
 // the list with a last record of 30,000 bytes, whose item takes more memory
 // in the middle of the run.
 TEST(PosixProgram, OutOfMemoryAtEveryLimit) {
-#ifdef RAVO_EMULATOR
-  if (Program() == std::string(RAVO_BINARY))
-    GTEST_SKIP() << "the program runs under an emulator (" RAVO_EMULATOR
-                    "), whose own memory a limit of address space would bound";
-#endif
+  if (ProgramIsEmulated()) GTEST_SKIP() << ProgramEmulated;
   SampleFolder folder;
   const std::string golden = ReadFile(Fixtures + "/sample.out");
   folder.Put("long.txt",

@@ -354,6 +354,7 @@ TEST(Terminal, KeysTypedAheadStayForTheNextReader) {
 // A terminal that does not wait for keys to come (O_NONBLOCK) is waited
 // for all the same: by the reply, and by the key wait after a failure.
 TEST(Terminal, NonBlockingTerminal) {
+  if (!SystemCallsVisible()) GTEST_SKIP() << SystemCallsHidden;
   SampleFolder folder;
   TerminalSession session(folder.path(), {.nonblocking_input = true});
   ASSERT_TRUE(session.WaitFor(Prompt));

@@ -53,6 +53,23 @@ inline const char* Program() {
   return program && *program ? program : RAVO_BINARY;
 }
 
+// Whether the program under test is the one built beside the tests and runs
+// under an emulator, which takes file handles and memory of its own, and
+// carries out some calls of the program's tests itself (a sandbox's filter
+// of system calls, say) or not at all.
+inline bool ProgramIsEmulated() {
+#ifdef RAVO_EMULATOR
+  return Program() == std::string(RAVO_BINARY);
+#else
+  return false;
+#endif
+}
+
+// Why a test that is bound to the machine's own processes is skipped.
+inline const char* const ProgramEmulated =
+    "the program runs under an emulator, whose own file handles and memory a limit of the "
+    "process bounds as well";
+
 // A temporary folder, removed with everything in it at the end.
 class TempFolder {
  public:
