@@ -91,7 +91,7 @@ void ItemReader::MarkRead(std::size_t from) {
   // The word the bytes begin in is marked again from its start: a read
   // that gave less than a block leaves it part marked.
   std::size_t word = from / 64;
-  MarkBytes(window_.data() + word * 64, filled_ - word * 64, marks_.data() + word);
+  FindMarks(window_.data() + word * 64, filled_ - word * 64, marks_.data() + word);
 }
 
 void ItemReader::EndDataAt(std::size_t at) {
