@@ -99,8 +99,7 @@ void FindMarksWithAvx2(const char* bytes, std::size_t size, std::uint64_t* words
 
 bool ProcessorHasAvx2() {
 #if defined(RAVO_AVX2)
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return __builtin_cpu_supports("avx2");
 #else
   return false;
 #endif
@@ -111,8 +110,8 @@ MarkFinder ChooseMarkFinder(bool has_avx2) {
 }
 
 void FindMarks(const char* bytes, std::size_t size, std::uint64_t* words) {
-  static const MarkFinder chosen = ChooseMarkFinder(ProcessorHasAvx2());
-  chosen(bytes, size, words);
+  // Asking the processor costs a load and a test, once a block.
+  ChooseMarkFinder(ProcessorHasAvx2())(bytes, size, words);
 }
 
 }  // namespace ravo

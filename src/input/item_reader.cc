@@ -76,12 +76,11 @@ bool ItemReader::Refill() {
 }
 
 void ItemReader::MakeRoom() {
-  // Whole words move, so that the marks move with their bytes.
-  std::size_t from = std::min(keep_, position_) / 64 * 64;
+  // The marks stay: the read that follows marks the word it begins in
+  // again, and no walk looks at a word before that.
+  std::size_t from = std::min(keep_, position_);
   std::size_t shift = from - Front;
   std::memmove(window_.data() + Front, window_.data() + from, filled_ - from);
-  std::copy(marks_.begin() + from / 64, marks_.begin() + (filled_ + 63) / 64,
-            marks_.begin() + Front / 64);
   position_ -= shift;
   filled_ -= shift;
   if (keep_ != NoKeep) keep_ -= shift;
@@ -196,15 +195,13 @@ void ItemReader::AppendAtLimit(std::string& item, const char* bytes, std::size_t
       Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
     return;
   }
+  // The item grows past the limit. Trailing spaces are not part of an
+  // unquoted item; only they may lie beyond the limit.
   item.append(bytes, count);
-  if (item.size() > MaxTextLength) {
-    // Trailing spaces are not part of an unquoted item; only they may lie
-    // beyond the limit.
-    TrimTrailingSpaces(item);
-    if (item.size() > MaxTextLength)
-      Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
-    spaces_dropped_ = true;
-  }
+  TrimTrailingSpaces(item);
+  if (item.size() > MaxTextLength)
+    Fail(Message::IllegalFunctionCall, ForFile(site::ItemTooLong, file_number_));
+  spaces_dropped_ = true;
 }
 
 // A quoted item: every byte up to the next double quote, line ends and

@@ -69,8 +69,8 @@ class ItemReader {
   // and they still fit behind it. A longer item is copied out.
   static constexpr std::size_t MaxItemInPlace = WindowBytes - Front - 3 * BlockSize;
   // At the worst: the item, the read it ends in, the one byte taken from
-  // the next read, the start of the word the item begins in; then a block.
-  static_assert(MaxItemInPlace + BlockSize + 1 + 63 + BlockSize <= WindowBytes - Front);
+  // the next read; then a block.
+  static_assert(MaxItemInPlace + BlockSize + 1 + BlockSize <= WindowBytes - Front);
   static_assert(MaxItemInPlace < MaxTextLength);
   static constexpr std::size_t NoKeep = SIZE_MAX;
 
@@ -87,8 +87,7 @@ class ItemReader {
   bool Refill();
   // Ends the data at `at`, where the end-of-file mark stands.
   void EndDataAt(std::size_t at);
-  // Moves the bytes still needed to the front of the window, whole words
-  // of marks with them.
+  // Moves the bytes still needed to the front of the window.
   void MakeRoom();
   // Marks the bytes read from `from` on.
   void MarkRead(std::size_t from);
@@ -133,9 +132,10 @@ class ItemReader {
 
   std::unique_ptr<ByteSource> source_;
   int file_number_;
-  // The bytes read, and after them the bytes that the marking pass looks
-  // at beyond the last word of them.
-  alignas(64) std::array<char, WindowBytes + 64> window_{};
+  // The bytes read. The mark finder looks at whole words of them, up to
+  // the end of the word of the last byte read: within the window, as its
+  // size is whole words.
+  alignas(64) std::array<char, WindowBytes> window_{};
   // The marks of the window's bytes, word by word.
   std::array<std::uint64_t, WindowBytes / 64> marks_{};
   // An item that is not left in the window.

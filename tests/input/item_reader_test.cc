@@ -369,6 +369,29 @@ TEST(ItemReader, ReadsRandomFilesAsThePlainReader) {
   }
 }
 
+// A read of the file that fails, at every read of a file that has a
+// byte-order mark, items of every kind and blocks of every size: the
+// windowed reader gives the items before it as the plain one does, and then
+// the same failure.
+TEST(ItemReader, FailedReadAtEveryRead) {
+  const std::string bytes = Mark + "ab, c\r\n\t" + DQ + "d" + DQ + "e\n\r" + DQ + "f,\n" + DQ +
+                            " ,g\r" + std::string(3000, 'h') + "\r\n" + std::string(1000, ' ');
+  for (std::size_t chunk : {1, 2, 3, 512}) {
+    const int reads = static_cast<int>(bytes.size() / chunk) + 2;
+    for (int fail_at = 1; fail_at <= reads; fail_at += fail_at < 40 ? 1 : 37) {
+      for (Calls calls : AllCalls) {
+        NotedReading plain = ReadNoted<PlainItemReader>(bytes, chunk, calls, fail_at);
+        ASSERT_EQ(ReadNoted<ItemReader>(bytes, chunk, calls, fail_at), plain)
+            << "chunk " << chunk << ", read " << fail_at << " fails";
+        if (fail_at == 1) {
+          EXPECT_EQ(plain.failure,
+                    "Path/File access error in module RAVO     at address 2010:0121");
+        }
+      }
+    }
+  }
+}
+
 TEST(OpenForReading, RefusesABadFileName) {
   MemoryFiles files;
   files.Put("a;b", "");

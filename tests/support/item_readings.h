@@ -60,11 +60,31 @@ inline void PrintTo(const NotedReading& reading, std::ostream* os) {
 enum class Calls { AtEndFirst, ItemsOnly, Mixed };
 inline constexpr Calls AllCalls[] = {Calls::AtEndFirst, Calls::ItemsOnly, Calls::Mixed};
 
+// Gives the bytes of a string, at most `chunk` per read, and refuses its
+// read number `fail_at` with "Path/File access error", as a file whose disk
+// fails does.
+class FailingSource final : public ByteSource {
+ public:
+  FailingSource(std::string bytes, std::size_t chunk, int fail_at)
+      : source_(std::move(bytes), chunk), fail_at_(fail_at) {}
+  std::size_t Read(std::span<char> buffer) override {
+    if (source_.reads + 1 == fail_at_)
+      Fail(Message::PathFileAccessError, ForFile(site::ReadInput, 1));
+    return source_.Read(buffer);
+  }
+  void Close() override {}
+
+ private:
+  StringSource source_;
+  int fail_at_;
+};
+
 // Reads `bytes`, arriving `chunk` at a time, with a `Reader` (ItemReader or
-// PlainItemReader), called as `calls` says.
+// PlainItemReader), called as `calls` says; with `fail_at` = N, the Nth
+// read of the file fails.
 template <class Reader>
-NotedReading ReadNoted(const std::string& bytes, std::size_t chunk, Calls calls) {
-  Reader reader(std::make_unique<StringSource>(bytes, chunk), 1);
+NotedReading ReadNoted(const std::string& bytes, std::size_t chunk, Calls calls, int fail_at = 0) {
+  Reader reader(std::make_unique<FailingSource>(bytes, chunk, fail_at), 1);
   NotedReading reading;
   try {
     // Every read takes a byte or fails: the bound only guards a fault.
