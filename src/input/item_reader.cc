@@ -94,10 +94,10 @@ void ItemReader::MarkRead(std::size_t from) {
 }
 
 void ItemReader::EndDataAt(std::size_t at) {
+  // The window ends at the mark: no walk over the marks starts there, as
+  // none starts at its end, and nothing more is read.
   filled_ = at;
   source_drained_ = true;
-  // The walks over the marks rely on no bit after the data's end.
-  marks_[at / 64] &= (std::uint64_t{1} << (at % 64)) - 1;
 }
 
 void ItemReader::SkipByteOrderMark() {
