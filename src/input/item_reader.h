@@ -69,8 +69,8 @@ class ItemReader {
   // and they still fit behind it. A longer item is copied out.
   static constexpr std::size_t MaxItemInPlace = WindowBytes - Front - 3 * BlockSize;
   // At the worst: the item, the read it ends in, the one byte taken from
-  // the next read; then a block.
-  static_assert(MaxItemInPlace + BlockSize + 1 + BlockSize <= WindowBytes - Front);
+  // the next read, the start of the word the item begins in; then a block.
+  static_assert(MaxItemInPlace + BlockSize + 1 + 63 + BlockSize <= WindowBytes - Front);
   static_assert(MaxItemInPlace < MaxTextLength);
   static constexpr std::size_t NoKeep = SIZE_MAX;
 
