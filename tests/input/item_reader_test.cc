@@ -266,8 +266,8 @@ void ExpectReadAlike(const std::string& bytes, std::initializer_list<std::size_t
 // backslashes of an item, and apart of its bytes above 127; and fails with
 // the location of its file.
 TEST(PlainItemReader, NotesPlacesAndFailsWithItsLocation) {
-  PlainItemReader reader(std::make_unique<StringSource>("\t\xe9\"x\\,\"\\\xff\", \t"), 3);
-  EXPECT_EQ(reader.ReadItem(), "\xe9\"x\\");
+  PlainItemReader reader(std::make_unique<StringSource>("\t\x80\"x\\\x7f,\"\\\xff\", \t"), 3);
+  EXPECT_EQ(reader.ReadItem(), "\x80\"x\\\x7f");
   EXPECT_EQ(reader.Delimiters(), (std::vector<std::uint16_t>{1, 3}));
   EXPECT_EQ(reader.HighBytes(), (std::vector<std::uint16_t>{0}));
   EXPECT_EQ(reader.ReadItem(), "\\\xff");
@@ -342,25 +342,26 @@ TEST(ItemReader, EndOfFileMarkAtEveryPlace) {
 TEST(ItemReader, ReadsRandomFilesAsThePlainReader) {
   std::mt19937 random(37);
   auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-  const std::string pieces[] = {"a",  "bc",   " ",    "   ",      "\t",
-                                ",",  "\r\n", "\r",   "\n",       "\n\r",
-                                "\"", "\\",   "\xe9", "\xc3\xa9", std::string(1, '\0')};
+  const std::string pieces[] = {"a",    "bc",   " ",    "   ",      "\t",
+                                ",",    "\r\n", "\r",   "\n",       "\n\r",
+                                "\"",   "\\",   "\xe9", "\xc3\xa9", std::string(1, '\0'),
+                                "\x80", "\x7f", "\xff"};
   for (int file = 0; file < 400; ++file) {
     std::string bytes = file % 10 == 0 ? Mark : "";
     std::size_t size = file < 20 ? 40000 : 200 + pick(12000);
     while (bytes.size() < size) {
-      std::size_t kind = pick(20);
-      if (kind < 15) {
+      const std::size_t pieces_count = std::size(pieces);
+      std::size_t kind = pick(pieces_count + 5);
+      if (kind < pieces_count) {
         bytes += pieces[kind];
-      } else if (kind < 18) {
+      } else if (kind < pieces_count + 3) {
         // A run of ordinary bytes: short, near the longest item left in
-        // the window, or near the text limit.
-        std::size_t length = kind == 15   ? pick(100)
-                             : kind == 16 ? 2500 + pick(120)
-                                          : 32700 + pick(100);
-        if (kind == 17 && file >= 20) length = pick(3000);
+        // the window, or near the text limit (in the first files).
+        std::size_t run = kind - pieces_count;
+        std::size_t length = run == 0 ? pick(100) : run == 1 ? 2500 + pick(120) : pick(3000);
+        if (run == 2 && file < 20) length = 32700 + pick(100);
         bytes += std::string(length, static_cast<char>('a' + pick(26)));
-      } else if (kind == 18 && pick(30) == 0) {
+      } else if (kind == pieces_count + 3 && pick(30) == 0) {
         bytes += '\x1a';
       }
     }
