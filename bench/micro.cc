@@ -34,6 +34,7 @@ class CountingSink final : public ByteSink {
  public:
   explicit CountingSink(std::size_t& count) : count_(count) {}
   void Write(std::span<const char> bytes) override { count_ += bytes.size(); }
+  void Empty() override {}
   void Close() override {}
 
  private:

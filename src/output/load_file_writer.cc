@@ -62,13 +62,44 @@ void LoadFileWriter::Close() {
   sink->Close();
 }
 
+namespace {
+
+// Closes a file opened for writing that is not to be written.
+void CloseUntouched(std::unique_ptr<ByteSink> sink) {
+  try {
+    sink->Close();
+  } catch (const Failure&) {
+    // Nothing was written; the refusal is the failure to report.
+  }
+}
+
+}  // namespace
+
 LoadFileWriter OpenLoadFile(Files& files, const ItemReader& station_list) {
   const std::string name(LoadFileName);
-  if (auto id = files.IdOf(name)) {
-    if (id == station_list.Id() || id == files.IdOf(std::string(PresetFileName)))
-      Fail(Message::FileAlreadyOpen, site::SameLoadFile);
+  const std::string preset_name(PresetFileName);
+  auto is_list = [&](std::optional<FileId> id) { return id && id == station_list.Id(); };
+  auto is_presets = [&](std::optional<FileId> id) { return id && id == files.IdOf(preset_name); };
+  // By name first: a system may refuse to open the open station list, or
+  // an input that may not be written, for writing, with another message.
+  if (auto id = files.IdOf(name); is_list(id) || is_presets(id))
+    Fail(Message::FileAlreadyOpen, site::SameLoadFile);
+  // And the file opened, which is the one that counts: the name may have
+  // been given to an input since. It is emptied only when it is neither.
+  auto sink = files.OpenForWriting(name);
+  if (is_list(sink->Id())) {
+    CloseUntouched(std::move(sink));
+    Fail(Message::FileAlreadyOpen, site::SameLoadFile);
   }
-  return LoadFileWriter(files.CreateForWriting(name));
+  // PRESETS.TXT as it names a file now: the preset file would be the load
+  // file, which is the preset file's own refusal, as when PRESETS.TXT
+  // links to a load file that did not exist before this open.
+  if (is_presets(sink->Id())) {
+    CloseUntouched(std::move(sink));
+    Fail(Message::FileAlreadyOpen, ForFile(site::InputIsLoadFile, PresetFile));
+  }
+  sink->Empty();
+  return LoadFileWriter(std::move(sink));
 }
 
 void WriteHeaderRow(LoadFileWriter& writer) {

@@ -38,6 +38,10 @@ class ByteSink {
   // Writes all of `bytes`, or throws Failure ("Disk full" when the file
   // system takes fewer bytes than given).
   virtual void Write(std::span<const char> bytes) = 0;
+  // Cuts the file to length 0, before anything is written to it; a device
+  // is written as it is. Throws Failure, the file closed, when the file
+  // system refuses.
+  virtual void Empty() = 0;
   virtual void Close() = 0;
   // The file on disk, where there is one.
   virtual std::optional<FileId> Id() const { return std::nullopt; }

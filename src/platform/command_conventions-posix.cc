@@ -22,7 +22,7 @@ const std::string_view NativeLineEnd = "\n";
 
 const std::string_view UsageLine = "Usage: ravo [--help | --version]";
 const std::span<const std::string_view> ReplyOnStandardInput = Examples;
-const std::string_view ManualLine = "Manual: man ravo";
+const std::string_view ManualLine = "Manual: man ravo, or man -l ravo.1 in the build folder";
 const std::span<const std::string_view> OptionLines = Options;
 
 }  // namespace ravo

@@ -85,8 +85,18 @@ class PosixSource final : public ByteSource {
 
 class PosixSink final : public ByteSink {
  public:
-  PosixSink(int fd, FileId id) : fd_(fd), id_(id) {}
+  PosixSink(int fd, FileId id, bool regular) : fd_(fd), id_(id), regular_(regular) {}
   ~PosixSink() override { Close(); }
+
+  void Empty() override {
+    // Only a file has a length to cut; a device is written as it is.
+    if (!regular_ || ftruncate(fd_, 0) == 0) return;
+    int error = errno;
+    close(fd_);
+    fd_ = -1;
+    // An open file is never missing: its name is not needed for the reason.
+    Fail(OpenReason(error, {}), site::OpenLoadFile);
+  }
 
   void Write(std::span<const char> bytes) override {
     while (!bytes.empty()) {
@@ -110,6 +120,7 @@ class PosixSink final : public ByteSink {
  private:
   int fd_;
   FileId id_;
+  bool regular_;
 };
 
 class PosixFiles final : public Files {
@@ -132,10 +143,12 @@ class PosixFiles final : public Files {
     return IdOfStat(info);
   }
 
-  std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
+  std::unique_ptr<ByteSink> OpenForWriting(const std::string& name) override {
     // A file size limit makes a write fail, as a full disk does, instead of
     // ending the process.
     signal(SIGXFSZ, SIG_IGN);
+    // Not emptied on opening: the name may denote an input by now, which
+    // only the file opened can tell.
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     // A file that is created is missing only when its directory is.
     if (fd < 0)
@@ -150,14 +163,13 @@ class PosixFiles final : public Files {
       close(fd);
       Fail(Message::PermissionDenied, site::OpenLoadFile);
     }
-    // Only a file has a length to cut; a device is written as it is.
     struct stat info;
-    if (fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0)) {
+    if (fstat(fd, &info) != 0) {
       int error = errno;
       close(fd);
       Fail(OpenReason(error, name), site::OpenLoadFile);
     }
-    return std::make_unique<PosixSink>(fd, IdOfStat(info));
+    return std::make_unique<PosixSink>(fd, IdOfStat(info), S_ISREG(info.st_mode));
   }
 };
 

@@ -66,6 +66,15 @@ class Win32Sink final : public ByteSink {
   Win32Sink(HANDLE file, std::optional<FileId> id) : file_(file), id_(id) {}
   ~Win32Sink() override { Close(); }
 
+  // The file is at its start: its end is put there.
+  void Empty() override {
+    if (SetEndOfFile(file_)) return;
+    DWORD error = GetLastError();
+    CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    Fail(Reason(error), site::OpenLoadFile);
+  }
+
   void Write(std::span<const char> bytes) override {
     DWORD n = 0;
     if (!WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr))
@@ -108,16 +117,14 @@ class Win32Files final : public Files {
     return id;
   }
 
-  std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
+  std::unique_ptr<ByteSink> OpenForWriting(const std::string& name) override {
+    // Others may read the file meanwhile; another writer, such as another
+    // run, is a conflict. An existing file keeps its attributes, and its
+    // content until the sink empties it: the name may denote an input by
+    // now, which only the file opened can tell.
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail(Reason(GetLastError()), site::OpenLoadFile);
-    // An existing file keeps its attributes and loses its content.
-    if (!SetEndOfFile(file)) {
-      DWORD error = GetLastError();
-      CloseHandle(file);
-      Fail(Reason(error), site::OpenLoadFile);
-    }
     return std::make_unique<Win32Sink>(file, IdOfHandle(file));
   }
 };

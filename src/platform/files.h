@@ -19,10 +19,11 @@ class Files {
   // The file on disk that `name` denotes, however the name is written;
   // nothing when there is none.
   virtual std::optional<FileId> IdOf(const std::string& name) = 0;
-  // Creates `name` or opens it for writing, takes it for this run alone
-  // (another that holds it is "Permission denied", and nothing is cut),
-  // and cuts it to length 0.
-  virtual std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) = 0;
+  // Creates `name` or opens it for writing and takes it for this run alone
+  // (another that holds it is "Permission denied"). Nothing of the file is
+  // changed until the sink empties it; the sink's Id is the file opened,
+  // whatever `name` denotes by then.
+  virtual std::unique_ptr<ByteSink> OpenForWriting(const std::string& name) = 0;
 };
 
 // The files of the operating system; relative names are taken from the

@@ -4,7 +4,10 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <functional>
 #include <future>
+#include <iostream>
 
 #include "support/process.h"
 
@@ -12,6 +15,16 @@ namespace ravo::testing {
 namespace {
 
 const std::string Fixtures = RAVO_FIXTURES;
+
+// Whether `done` comes true within `seconds`, asked every millisecond.
+bool Within(int seconds, const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    usleep(1000);
+  }
+  return true;
+}
 
 // Two of the three names of a run for one file, by a symbolic or a hard
 // link: the load file may be neither input, and then nothing is emptied;
@@ -78,18 +91,26 @@ TEST(PosixProgram, LoadFileHeldByAnotherRun) {
   ASSERT_EQ(mkfifo((folder / "slow.txt").c_str(), 0600), 0);
   auto first =
       std::async(std::launch::async, [&] { return RunProgram(folder.path(), "slow.txt\r\n"); });
-  // Half the list, and the first run holds its load file.
-  int fifo = open((folder / "slow.txt").c_str(), O_WRONLY);
-  ASSERT_GE(fifo, 0);
+  // Half the list, once the first run has opened it: until then an open
+  // for writing that does not wait is refused.
+  int fifo = -1;
+  ASSERT_TRUE(Within(30, [&] {
+    fifo = open((folder / "slow.txt").c_str(), O_WRONLY | O_NONBLOCK);
+    return fifo >= 0;
+  })) << "the first run did not open its list in 30 s";
+  fcntl(fifo, F_SETFL, 0);
   ASSERT_EQ(write(fifo, list.data(), list.size() / 2), static_cast<ssize_t>(list.size() / 2));
-  bool held = false;
-  for (int i = 0; i < 1000 && !held; ++i) {
-    int fd = open((folder / "VUVORUZ.OUT").c_str(), O_RDONLY);
-    held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
-    if (fd >= 0) close(fd);
-    if (!held) usleep(10000);
-  }
-  EXPECT_TRUE(held);
+  // The first run holds its load file once bytes of it are on disk, since
+  // it locks the file before it empties it. Only the size is looked at: to
+  // try the lock is to take it for a moment, and a first run locking the
+  // file at that moment would be refused.
+  bool written = Within(30, [&] {
+    struct stat info;
+    return stat((folder / "VUVORUZ.OUT").c_str(), &info) == 0 && info.st_size > 0;
+  });
+  // Closed, the list ends the first run, which the test waits for.
+  if (!written) close(fifo);
+  ASSERT_TRUE(written) << "the first run wrote nothing to its load file in 30 s";
   std::string before = folder.Get("VUVORUZ.OUT");
   auto second = RunProgram(folder.path(), "\r\n");
   EXPECT_EQ(second.output, Greeting() + Report("Permission denied", "3010:0012"));
@@ -113,6 +134,82 @@ TEST(PosixProgram, LoadFileHeldByAnotherRun) {
   EXPECT_EQ(locked.output, Greeting() + Report("Permission denied", "3010:0012"));
   EXPECT_EQ(locked.status, 1);
   EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
+}
+
+// The load file's name given, over and over while runs go on, to another
+// name of the station list, of PRESETS.TXT, and of a spare file: whenever
+// the name changes, no run empties an input, and a run that ends well has
+// written the one file that is neither. What a run meets depends on when
+// the name changes; only what no timing may change is asserted.
+TEST(PosixProgram, LoadFileRenamedDuringRuns) {
+  SampleFolder folder;
+  const std::string list = folder.Get("ilgsteng.txt"), presets = folder.Get("PRESETS.TXT");
+  const std::string whole = ReadFile(Fixtures + "/sample.out");
+  folder.Put("spare", "");
+  // The names, made before the renaming process starts: it only makes
+  // system calls. From the spare file the name goes to either input.
+  const std::string spare = (folder / "spare").string();
+  const std::string targets[] = {spare, (folder / "ilgsteng.txt").string(), spare,
+                                 (folder / "PRESETS.TXT").string()};
+  const std::string next = (folder / "next").string(), load = (folder / "VUVORUZ.OUT").string();
+  ASSERT_EQ(link(spare.c_str(), load.c_str()), 0);
+  // VUVORUZ.OUT always names one of the three: each is linked under
+  // another name, which then replaces it. The renaming ends with the test,
+  // also when the test is killed.
+  const pid_t test = getpid();
+  pid_t renamer = fork();
+  ASSERT_GE(renamer, 0);
+  if (renamer == 0) {
+    for (int i = 1; getppid() == test; i = (i + 1) % 4) {
+      unlink(next.c_str());
+      if (link(targets[i].c_str(), next.c_str()) == 0) rename(next.c_str(), load.c_str());
+    }
+    _exit(0);
+  }
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } stop{renamer};
+
+  const std::string refused_as_list = Greeting() + Report("File already open", "3010:0008");
+  const std::string refused_as_presets = Greeting() + Report("File already open", "2010:0453");
+  const int runs = 1000;
+  int converted = 0, list_refused = 0, presets_refused = 0, other = 0;
+  int list_changed = 0, presets_changed = 0, other_load_file = 0;
+  std::string first_other;
+  for (int run = 0; run < runs; ++run) {
+    folder.Put("spare", "");
+    auto outcome = RunProgram(folder.path(), "\r\n");
+    if (folder.Get("ilgsteng.txt") != list) {
+      ++list_changed;
+      folder.Put("ilgsteng.txt", list);
+    }
+    if (folder.Get("PRESETS.TXT") != presets) {
+      ++presets_changed;
+      folder.Put("PRESETS.TXT", presets);
+    }
+    if (outcome.status == 0 && outcome.output == Greeting() + "\r\n") {
+      ++converted;
+      if (folder.Get("spare") != whole) ++other_load_file;
+    } else if (outcome.status == 1 && outcome.output == refused_as_list) {
+      ++list_refused;
+    } else if (outcome.status == 1 && outcome.output == refused_as_presets) {
+      ++presets_refused;
+    } else if (++other == 1) {
+      first_other = std::to_string(outcome.status) + ": " + outcome.output;
+    }
+  }
+  std::cout << runs << " runs: " << converted << " converted, " << list_refused
+            << " refused at 3010:0008, " << presets_refused << " refused at 2010:0453, " << other
+            << " other; the list changed by " << list_changed << ", PRESETS.TXT by "
+            << presets_changed << "; " << other_load_file << " converted into another file\n";
+  EXPECT_EQ(list_changed, 0);
+  EXPECT_EQ(presets_changed, 0);
+  EXPECT_EQ(other_load_file, 0);
+  EXPECT_EQ(other, 0) << first_other;
 }
 
 // A limit on the size of the files a process writes stops the run as a

@@ -74,35 +74,54 @@ TEST(WriteHeaderRow, SevenLinesOfTheSixtyColumnNames) {
 }
 
 // The load file may be neither the open station list nor PRESETS.TXT, under
-// whatever name; it is refused before it is created or emptied.
+// whatever name, also when the name is given to one of them after it was
+// checked and before it is opened (`renamed_to`): it is refused before it is
+// emptied, and only a file that is neither is emptied.
 TEST(OpenLoadFile, RefusesAFileThatTheRunReads) {
   struct Case {
     const char* name;
     const char* list;            // the station list's name
     const char* load_file_link;  // another name of the load file, if any
-    bool refused;
+    const char* renamed_to;      // the file VUVORUZ.OUT names once opened
+    const char* refusal;         // the report's location; nothing: accepted
   } cases[] = {
-      {"another file", "list", nullptr, false},
-      {"the list under its own name", "VUVORUZ.OUT", nullptr, true},
-      {"the list under another name", "./VUVORUZ.OUT", "./VUVORUZ.OUT", true},
-      {"PRESETS.TXT", "list", "PRESETS.TXT", true},
+      {"another file", "list", nullptr, nullptr, nullptr},
+      {"the list under its own name", "VUVORUZ.OUT", nullptr, nullptr, "3010:0008"},
+      {"the list under another name", "./VUVORUZ.OUT", "./VUVORUZ.OUT", nullptr, "3010:0008"},
+      {"PRESETS.TXT", "list", "PRESETS.TXT", nullptr, "3010:0008"},
+      {"renamed to the list", "list", nullptr, "list", "3010:0008"},
+      {"renamed to PRESETS.TXT", "list", nullptr, "PRESETS.TXT", "2010:0453"},
+      {"renamed to another file", "list", nullptr, "other", nullptr},
   };
   for (const auto& c : cases) {
     testing::MemoryFiles files;
     files.Put("VUVORUZ.OUT", "old");
-    files.Put("list", "");
+    files.Put("list", "the list");
+    files.Put("PRESETS.TXT", "presets");
+    files.Put("other", "other");
     if (c.load_file_link) files.Link(c.load_file_link, "VUVORUZ.OUT");
     ItemReader list = OpenForReading(files, c.list, 1);
+    if (c.renamed_to) files.before_open = [&] { files.Link("VUVORUZ.OUT", c.renamed_to); };
+    const std::string load_file = c.renamed_to ? c.renamed_to : "VUVORUZ.OUT";
     try {
-      OpenLoadFile(files, list);
-      EXPECT_FALSE(c.refused) << c.name;
-      EXPECT_EQ(files.created, "VUVORUZ.OUT") << c.name;
+      LoadFileWriter writer = OpenLoadFile(files, list);
+      EXPECT_FALSE(c.refusal) << c.name;
+      EXPECT_TRUE(files.sink.emptied) << c.name;
+      EXPECT_EQ(files.Get(load_file), "") << c.name;
+      EXPECT_EQ(writer.Id(), files.IdOf(load_file)) << c.name;
     } catch (const Failure& failure) {
-      EXPECT_TRUE(c.refused) << c.name;
+      ASSERT_TRUE(c.refusal) << c.name;
       EXPECT_EQ(Report(failure).text(),
-                "File already open in module RAVO     at address 3010:0008");
-      EXPECT_FALSE(files.created) << c.name;
+                std::string("File already open in module RAVO     at address ") + c.refusal)
+          << c.name;
+      EXPECT_FALSE(files.sink.emptied) << c.name;
+      // Opened and found to be an input, it is closed untouched.
+      EXPECT_EQ(files.sink.closed, c.renamed_to != nullptr) << c.name;
     }
+    // The inputs keep their bytes.
+    EXPECT_EQ(files.Get(c.list), std::string(c.list) == "list" ? "the list" : "old") << c.name;
+    const bool presets_linked = c.load_file_link && std::string(c.load_file_link) == "PRESETS.TXT";
+    EXPECT_EQ(files.Get("PRESETS.TXT"), presets_linked ? "old" : "presets") << c.name;
   }
 }
 

@@ -73,7 +73,7 @@ TEST(ShowHelp, TheUsageText) {
                             "  echo list.txt | ravo\n"
                             "  echo | ravo                 (converts ilgsteng.txt)\n" +
                             files +
-                            "Manual: man ravo\n"
+                            "Manual: man ravo, or man -l ravo.1 in the build folder\n"
                             "\n"
                             "Options:\n"
                             "  -h, --help  show this text and end\n"

@@ -84,7 +84,7 @@ TEST(RunConversion, FailuresStopTheRun) {
     const char* name;
     std::map<std::string, std::string> files;
     std::string screen_after_reply;
-    std::optional<std::size_t> load_file_size;  // nothing: not created
+    std::optional<std::size_t> load_file_size;  // nothing: not made the run's
   } cases[] = {
       {"missing list",
        {{"PRESETS.TXT", ""}},
@@ -114,7 +114,7 @@ TEST(RunConversion, FailuresStopTheRun) {
     Start(run);
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(run.console.screen, Banner + Ask + "\n" + c.screen_after_reply) << c.name;
-    EXPECT_EQ(run.files.created.has_value(), c.load_file_size.has_value()) << c.name;
+    EXPECT_EQ(run.files.sink.emptied, c.load_file_size.has_value()) << c.name;
     if (c.load_file_size) {
       EXPECT_EQ(run.files.sink.bytes.size(), *c.load_file_size) << c.name;
       EXPECT_TRUE(run.files.sink.closed) << c.name;
@@ -132,7 +132,8 @@ TEST(RunConversion, ReplyNamingTheLoadFile) {
   EXPECT_EQ(run.console.screen,
             Banner + Ask +
                 "./VUVORUZ.OUT\n\nFile already open in module RAVO     at address 3010:0008\n");
-  EXPECT_FALSE(run.files.created);
+  EXPECT_FALSE(run.files.sink.emptied);
+  EXPECT_EQ(run.files.Get("VUVORUZ.OUT"), "old");
 }
 
 // PRESETS.TXT made a link to a load file that does not exist yet: it is
@@ -219,8 +220,8 @@ class StarvedFiles final : public Files {
     return std::make_unique<Starved>();
   }
   std::optional<FileId> IdOf(const std::string&) override { return std::nullopt; }
-  std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
-    return files.CreateForWriting(name);
+  std::unique_ptr<ByteSink> OpenForWriting(const std::string& name) override {
+    return files.OpenForWriting(name);
   }
   testing::MemoryFiles files;
 };

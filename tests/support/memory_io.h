@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,14 +66,21 @@ inline Reading ReadAll(const std::string& bytes, std::size_t chunk);
 struct SinkRecord {
   std::string bytes;
   std::vector<std::size_t> writes;
+  bool emptied = false;
   bool closed = false;
   int closes = 0;
 };
 
+// `file`, if given, is the content that emptying the sink cuts.
 class StringSink final : public ByteSink {
  public:
-  explicit StringSink(SinkRecord& record, int fail_at = 0, std::optional<FileId> id = std::nullopt)
-      : record_(record), fail_at_(fail_at), id_(id) {}
+  explicit StringSink(SinkRecord& record, int fail_at = 0, std::optional<FileId> id = std::nullopt,
+                      std::string* file = nullptr)
+      : record_(record), fail_at_(fail_at), id_(id), file_(file) {}
+  void Empty() override {
+    record_.emptied = true;
+    if (file_) file_->clear();
+  }
   void Write(std::span<const char> bytes) override {
     if (static_cast<int>(record_.writes.size()) + 1 == fail_at_)
       Fail(Message::DiskFull, site::WriteLoadFile);
@@ -89,14 +97,21 @@ class StringSink final : public ByteSink {
   SinkRecord& record_;
   int fail_at_;
   std::optional<FileId> id_;
+  std::string* file_;
 };
 
 // Named files in memory. Each name is a file of its own unless linked.
 class MemoryFiles final : public Files {
  public:
   void Put(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
-  // `alias` names the same file as `name`.
+  // `alias` names the same file as `name`, from now on.
   void Link(const std::string& alias, const std::string& name) { links_[alias] = name; }
+  // The bytes of the file that `name` denotes; only a sink's writes are
+  // not in it.
+  std::string Get(const std::string& name) const {
+    auto it = files_.find(Resolve(name));
+    return it == files_.end() ? std::string() : it->second;
+  }
 
   std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) override {
     opened.push_back(name);
@@ -108,18 +123,21 @@ class MemoryFiles final : public Files {
     if (!files_.count(Resolve(name))) return std::nullopt;
     return IdOfFile(Resolve(name));
   }
-  // The file created is a file of its name from then on, empty to readers.
-  std::unique_ptr<ByteSink> CreateForWriting(const std::string& name) override {
+  // A file created is a file of its name from then on. What the sink
+  // writes goes to `sink`, not into the file; emptying the sink empties
+  // the file. `before_open` runs first: there a test gives the name to
+  // another file, as a rename after a check of the name would.
+  std::unique_ptr<ByteSink> OpenForWriting(const std::string& name) override {
+    if (before_open) before_open();
     opened.push_back(name);
-    created = name;
-    files_.try_emplace(Resolve(name));
-    return std::make_unique<StringSink>(sink, fail_at, IdOfFile(Resolve(name)));
+    std::string& file = files_[Resolve(name)];
+    return std::make_unique<StringSink>(sink, fail_at, IdOfFile(Resolve(name)), &file);
   }
 
   SinkRecord sink;
   int fail_at = 0;
+  std::function<void()> before_open;
   std::vector<std::string> opened;
-  std::optional<std::string> created;
 
  private:
   std::string Resolve(const std::string& name) const {
