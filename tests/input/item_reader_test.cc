@@ -288,6 +288,34 @@ TEST(PlainItemReader, NotesPlacesAndFailsWithItsLocation) {
             "Illegal function call in module RAVO     at address 2010:0341");
 }
 
+// The text limit in both readers, at it and one past it, for each kind of
+// item. Trailing spaces beyond it do not count in an unquoted item; after a
+// tab and a double quote every byte up to the item's end counts, its
+// trailing spaces too.
+TEST(ItemReader, TextLimitAsThePlainReader) {
+  const std::string full(MaxTextLength, 'x');
+  const std::string illegal = "Illegal function call in module RAVO     at address 2010:0341";
+  const struct {
+    std::string bytes;
+    std::optional<std::string> failure;
+  } cases[] = {
+      {full + std::string(5000, ' ') + ",a", std::nullopt},
+      {full + "y\r\n", illegal},
+      {full.substr(10) + std::string(20, ' ') + "y\r\n", illegal},
+      {DQ + full + DQ + ",a", std::nullopt},
+      {DQ + full + "y" + DQ, illegal},
+      {"\t" + DQ + full + DQ + "rest,a", std::nullopt},
+      {"\t" + DQ + full + "y" + DQ, illegal},
+      {"\t" + DQ + full + "\r\na", std::nullopt},
+      {"\t" + DQ + full + "  \r\na", illegal},
+  };
+  for (const auto& c : cases) {
+    ExpectReadAlike(c.bytes, {1, 512}, "case of " + std::to_string(c.bytes.size()) + " bytes");
+    EXPECT_EQ(ReadNoted<PlainItemReader>(c.bytes, 512, Calls::AtEndFirst).failure, c.failure)
+        << c.bytes.size() << " bytes";
+  }
+}
+
 // Every file of up to four bytes from the bytes that have a rule (and one
 // that has none), and of up to six from the separators: the two readers
 // read each alike, with and without a byte-order mark in front.
