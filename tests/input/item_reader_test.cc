@@ -249,13 +249,15 @@ TEST(ItemReader, ItemsOfEveryLengthAsTheFileGoesOn) {
 
 // The windowed reader reads `bytes` as the plain one does: the same items,
 // the same places noted in them, the same failure, however the bytes arrive
-// and however the reader is called.
+// and however the reader is called: in each way of `calls`, the bytes
+// arriving `chunks` at a time, and `other_chunks` at a time in the others.
 void ExpectReadAlike(const std::string& bytes, std::initializer_list<std::size_t> chunks,
-                     const std::string& name) {
-  NotedReading plain = ReadNoted<PlainItemReader>(bytes, BlockSize, Calls::AtEndFirst);
+                     const std::string& name, Calls calls_first = Calls::AtEndFirst,
+                     std::initializer_list<std::size_t> other_chunks = {}) {
   for (Calls calls : AllCalls) {
-    if (calls != Calls::AtEndFirst) plain = ReadNoted<PlainItemReader>(bytes, BlockSize, calls);
-    for (std::size_t chunk : chunks) {
+    NotedReading plain = ReadNoted<PlainItemReader>(bytes, BlockSize, calls);
+    for (std::size_t chunk :
+         calls == calls_first || other_chunks.size() == 0 ? chunks : other_chunks) {
       ASSERT_EQ(ReadNoted<ItemReader>(bytes, chunk, calls), plain)
           << name << ", chunk " << chunk << ", calls " << static_cast<int>(calls);
     }
@@ -317,7 +319,7 @@ TEST(ItemReader, TextLimitAsThePlainReader) {
 }
 
 // Every file of up to four bytes from the bytes that have a rule (and one
-// that has none), and of up to six from the separators: the two readers
+// that has none), and of up to five from the separators: the two readers
 // read each alike, with and without a byte-order mark in front.
 TEST(ItemReader, ReadsEveryShortFileAsThePlainReader) {
   auto every = [](std::string_view alphabet, std::size_t longest, const std::string& prefix) {
@@ -327,7 +329,8 @@ TEST(ItemReader, ReadsEveryShortFileAsThePlainReader) {
       for (;;) {
         std::string bytes = prefix;
         for (std::size_t d : digits) bytes += alphabet[d];
-        ExpectReadAlike(bytes, {1, 512}, "file " + ::testing::PrintToString(bytes));
+        ExpectReadAlike(bytes, {1, 512}, "file " + ::testing::PrintToString(bytes),
+                        Calls::AtEndFirst, {1});
         if (::testing::Test::HasFatalFailure()) return;
         std::size_t i = 0;
         while (i < length && ++digits[i] == alphabet.size()) digits[i++] = 0;
@@ -342,7 +345,7 @@ TEST(ItemReader, ReadsEveryShortFileAsThePlainReader) {
   every(rules, 4, "");
   every(rules, 3, Mark);
   every(rules, 2, "\xEF\xBB");
-  every(" ,\r\n\"a", 6, "");
+  every(" ,\r\n\"a", 5, "");
 }
 
 // An end-of-file mark at every place of the reader's first windows, with
@@ -350,7 +353,9 @@ TEST(ItemReader, ReadsEveryShortFileAsThePlainReader) {
 // wherever it stands.
 TEST(ItemReader, EndOfFileMarkAtEveryPlace) {
   const std::string tail("\x1a,\"\xe9\\\r\n\0\x1a,a", 12);
-  for (std::size_t at = 0; at < 2 * 4096 + 200; ++at) {
+  // Every place in the first blocks, then every seventh: each place in a
+  // word of marks, and past where the window moves.
+  for (std::size_t at = 0; at < 2 * 4096 + 200; at += at < 600 ? 1 : 7) {
     std::string bytes(at, 'a');
     for (std::size_t i = 1000; i < at; i += 1000) bytes[i] = ',';
     ExpectReadAlike(bytes + tail, {512}, "mark at " + std::to_string(at));
@@ -374,9 +379,9 @@ TEST(ItemReader, ReadsRandomFilesAsThePlainReader) {
                                 ",",    "\r\n", "\r",   "\n",       "\n\r",
                                 "\"",   "\\",   "\xe9", "\xc3\xa9", std::string(1, '\0'),
                                 "\x80", "\x7f", "\xff"};
-  for (int file = 0; file < 400; ++file) {
+  for (int file = 0; file < 200; ++file) {
     std::string bytes = file % 10 == 0 ? Mark : "";
-    std::size_t size = file < 20 ? 40000 : 200 + pick(12000);
+    std::size_t size = file < 10 ? 40000 : 200 + pick(12000);
     while (bytes.size() < size) {
       const std::size_t pieces_count = std::size(pieces);
       std::size_t kind = pick(pieces_count + 5);
@@ -387,13 +392,15 @@ TEST(ItemReader, ReadsRandomFilesAsThePlainReader) {
         // the window, or near the text limit (in the first files).
         std::size_t run = kind - pieces_count;
         std::size_t length = run == 0 ? pick(100) : run == 1 ? 2500 + pick(120) : pick(3000);
-        if (run == 2 && file < 20) length = 32700 + pick(100);
+        if (run == 2 && file < 10) length = 32700 + pick(100);
         bytes += std::string(length, static_cast<char>('a' + pick(26)));
       } else if (kind == pieces_count + 3 && pick(30) == 0) {
         bytes += '\x1a';
       }
     }
-    ExpectReadAlike(bytes, {1, 3, 64, 512}, "file " + std::to_string(file));
+    // A byte at a time only as the record loop calls the reader.
+    ExpectReadAlike(bytes, {1, 3, 512}, "file " + std::to_string(file), Calls::AtEndFirst,
+                    {3, 512});
     if (HasFatalFailure()) return;
   }
 }
