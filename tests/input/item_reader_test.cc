@@ -303,6 +303,7 @@ TEST(ItemReader, TextLimitAsThePlainReader) {
   } cases[] = {
       {full + std::string(5000, ' ') + ",a", std::nullopt},
       {full + "y\r\n", illegal},
+      {"y" + std::string(1, '\0') + full, illegal},
       {full.substr(10) + std::string(20, ' ') + "y\r\n", illegal},
       {DQ + full + DQ + ",a", std::nullopt},
       {DQ + full + "y" + DQ, illegal},
@@ -411,7 +412,8 @@ TEST(ItemReader, ReadsRandomFilesAsThePlainReader) {
 // the same failure.
 TEST(ItemReader, FailedReadAtEveryRead) {
   const std::string bytes = Mark + "ab, c\r\n\t" + DQ + "d" + DQ + "e\n\r" + DQ + "f,\n" + DQ +
-                            " ,g\r" + std::string(3000, 'h') + "\r\n" + std::string(1000, ' ');
+                            " ,g\r" + std::string(1500, 'h') + '\0' + std::string(1500, 'h') +
+                            "\r\n" + std::string(1000, ' ');
   for (std::size_t chunk : {1, 2, 3, 512}) {
     const int reads = static_cast<int>(bytes.size() / chunk) + 2;
     for (int fail_at = 1; fail_at <= reads; fail_at += fail_at < 40 ? 1 : 37) {
