@@ -145,7 +145,8 @@ template <class IsStop>
       const char* const bytes = window_.data() + word * 64;
       const std::size_t first_place = word * 64 + to_place;
       for (; bits != 0; bits &= bits - 1) {
-        // Below 64, as bits is not 0; saying so spares widening the count.
+        // Below 64, as bits is not 0; saying so spares extending the count
+        // to 64 bits.
         const std::size_t bit = std::countr_zero(bits) & 63;
         const char c = bytes[bit];
         // A byte above 127 first, the mark met most often in a text that
