@@ -1,20 +1,26 @@
-// The item reader over arbitrary bytes: items never hold NUL or the
-// end-of-file mark, never anything from beyond the mark, never more than
-// the text limit; the items do not depend on how the bytes arrive; and
-// outside double quotes, a file whose lines all end in CR LF reads the same
-// with LF or LF CR line ends.
+// The item reader over arbitrary bytes: it reads every input as the plain
+// reader does (the same items, the same places noted in them, the same
+// failure, however the bytes arrive and however it is called; a difference
+// aborts); items never hold NUL or the end-of-file mark, never anything from
+// beyond the mark, never more than the text limit; and outside double
+// quotes, a file whose lines all end in CR LF reads the same with LF or LF CR
+// line ends.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "input/item_reader.h"
+#include "input/item_reader_plain.h"
+#include "support/item_readings.h"
 #include "support/memory_io.h"
 #include "text/text.h"
 
 using namespace ravo;
 
+using testing::AllCalls;
 using testing::ReadAll;
 using testing::Reading;
+using testing::ReadNoted;
 
 namespace {
 
@@ -44,6 +50,11 @@ std::string WithLineEnds(const std::string& bytes, const std::string& line_end) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
+  for (auto calls : AllCalls) {
+    auto plain = ReadNoted<PlainItemReader>(bytes, BlockSize, calls);
+    for (std::size_t chunk : {BlockSize, std::size_t{1}, std::size_t{7}})
+      if (!(ReadNoted<ItemReader>(bytes, chunk, calls) == plain)) std::abort();
+  }
   Reading whole = ReadAll(bytes, BlockSize);
   std::size_t data_bytes = std::min(bytes.find('\x1a'), bytes.size());
   std::size_t delivered = 0;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "input/reply.h"
+#include "console/reply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view line(reinterpret_cast<const char*>(data), size);

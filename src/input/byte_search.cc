@@ -67,51 +67,51 @@ __attribute__((target("avx2"))) void MarkWordsAvx2(const char* block, std::size_
   }
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 #endif
 
 }  // namespace
 
-void MarkBytesByByte(const char* bytes, std::size_t size, std::uint64_t* words) {
+void FindMarksByByte(const char* bytes, std::size_t size, std::uint64_t* words) {
   std::fill(words, words + (size + 63) / 64, 0);
   for (std::size_t i = 0; i < size; ++i)
     if (IsMarked(bytes[i])) words[i / 64] |= std::uint64_t{1} << (i % 64);
 }
 
-#if defined(__SSE2__)
-
 // Whole words of 64 bytes, as far as the bytes go: those past `size` are
 // looked at too, and then their bits cleared.
-void MarkBytesWithSse2(const char* bytes, std::size_t size, std::uint64_t* words) {
+void FindMarksWithSse2(const char* bytes, std::size_t size, std::uint64_t* words) {
+#if defined(__SSE2__)
   MarkWordsSse2(bytes, (size + 63) / 64, words);
   ClearPast(words, size);
-}
-
-void MarkBytes(const char* bytes, std::size_t size, std::uint64_t* words) {
-#if defined(RAVO_AVX2)
-  if (HasAvx2()) {
-    MarkWordsAvx2(bytes, (size + 63) / 64, words);
-    ClearPast(words, size);
-    return;
-  }
-#endif
-  MarkBytesWithSse2(bytes, size, words);
-}
-
 #else
-
-void MarkBytesWithSse2(const char* bytes, std::size_t size, std::uint64_t* words) {
-  MarkBytesByByte(bytes, size, words);
-}
-
-void MarkBytes(const char* bytes, std::size_t size, std::uint64_t* words) {
-  MarkBytesByByte(bytes, size, words);
-}
-
+  FindMarksByByte(bytes, size, words);
 #endif
+}
+
+void FindMarksWithAvx2(const char* bytes, std::size_t size, std::uint64_t* words) {
+#if defined(RAVO_AVX2)
+  MarkWordsAvx2(bytes, (size + 63) / 64, words);
+  ClearPast(words, size);
+#else
+  FindMarksWithSse2(bytes, size, words);
+#endif
+}
+
+bool ProcessorHasAvx2() {
+#if defined(RAVO_AVX2)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+MarkFinder ChooseMarkFinder(bool has_avx2) {
+  return has_avx2 ? &FindMarksWithAvx2 : &FindMarksWithSse2;
+}
+
+void FindMarks(const char* bytes, std::size_t size, std::uint64_t* words) {
+  // Asking the processor costs a load and a test, once a block.
+  ChooseMarkFinder(ProcessorHasAvx2())(bytes, size, words);
+}
 
 }  // namespace ravo

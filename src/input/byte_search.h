@@ -1,10 +1,10 @@
-// The one look at the bytes of a block: when a block of an input file is
-// read, one pass marks every byte that a rule of the item reader or of the
-// station record cares about, and the rules then walk the marks instead of
-// looking at the bytes again. Where the processor has AVX2 the pass looks
-// at 32 bytes at a time, chosen when the program starts; with SSE2 (every
-// x86-64 processor) at 16; elsewhere it goes byte by byte, as chosen when
-// the program is built.
+// The mark finder, the one look at the bytes of a block: when a block of an
+// input file is read, one pass finds every byte that a rule of the item
+// reader or of the station record cares about and sets its bit, and the
+// rules then walk those marks instead of looking at the bytes again. Where
+// the processor has AVX2 the pass looks at 32 bytes at a time, chosen when
+// the program starts; with SSE2 (every x86-64 processor) at 16; elsewhere it
+// goes byte by byte, as chosen when the program is built.
 #pragma once
 
 #include <cstddef>
@@ -21,14 +21,25 @@ constexpr bool IsMarked(char c) {
   return byte < 32 || byte > 127 || c == '"' || c == ',' || c == '\\';
 }
 
-// Marks the first `size` bytes at `bytes`: bit i % 64 of words[i / 64]
-// for byte i, the words up to the one of the last byte written, its bits
-// after `size` clear. The vectors look at every byte of those words, so
-// that `bytes` must have (size + 63) / 64 * 64 bytes to be read.
-void MarkBytes(const char* bytes, std::size_t size, std::uint64_t* words);
-// The same, byte by byte, and with SSE2 only: the forms that MarkBytes
-// must agree with.
-void MarkBytesByByte(const char* bytes, std::size_t size, std::uint64_t* words);
-void MarkBytesWithSse2(const char* bytes, std::size_t size, std::uint64_t* words);
+// Finds the marked bytes among the first `size` bytes at `bytes`: sets bit
+// i % 64 of words[i / 64] for a marked byte i and clears it for another, in
+// the words up to the one of the last byte, whose bits after `size` it
+// clears. The vectors look at every byte of those words, so that `bytes`
+// must have (size + 63) / 64 * 64 bytes to be read. The form is the best
+// that the processor runs, chosen when the program starts.
+void FindMarks(const char* bytes, std::size_t size, std::uint64_t* words);
+
+// The forms that FindMarks chooses among, which must agree: byte by byte
+// (the plain form), 16 bytes at a time with SSE2, and 32 at a time with
+// AVX2. A build without SSE2 has only the plain form, one not for x86-64
+// no AVX2: the others then run the form below them.
+using MarkFinder = void (*)(const char* bytes, std::size_t size, std::uint64_t* words);
+void FindMarksByByte(const char* bytes, std::size_t size, std::uint64_t* words);
+void FindMarksWithSse2(const char* bytes, std::size_t size, std::uint64_t* words);
+void FindMarksWithAvx2(const char* bytes, std::size_t size, std::uint64_t* words);
+// Whether this processor runs the AVX2 form (as AVX2).
+bool ProcessorHasAvx2();
+// The form that FindMarks runs on a processor with AVX2 or without.
+MarkFinder ChooseMarkFinder(bool has_avx2);
 
 }  // namespace ravo

@@ -87,8 +87,7 @@ class ItemReader {
   bool Refill();
   // Ends the data at `at`, where the end-of-file mark stands.
   void EndDataAt(std::size_t at);
-  // Moves the bytes still needed to the front of the window, whole words
-  // of marks with them.
+  // Moves the bytes still needed to the front of the window.
   void MakeRoom();
   // Marks the bytes read from `from` on.
   void MarkRead(std::size_t from);
@@ -133,9 +132,10 @@ class ItemReader {
 
   std::unique_ptr<ByteSource> source_;
   int file_number_;
-  // The bytes read, and after them the bytes that the marking pass looks
-  // at beyond the last word of them.
-  alignas(64) std::array<char, WindowBytes + 64> window_{};
+  // The bytes read. The mark finder looks at whole words of them, up to
+  // the end of the word of the last byte read: within the window, as its
+  // size is whole words.
+  alignas(64) std::array<char, WindowBytes> window_{};
   // The marks of the window's bytes, word by word.
   std::array<std::uint64_t, WindowBytes / 64> marks_{};
   // An item that is not left in the window.

@@ -3,9 +3,9 @@
 #include <new>
 #include <optional>
 
+#include "console/reply.h"
 #include "input/item_reader.h"
 #include "input/preset_table.h"
-#include "input/reply.h"
 #include "input/station_record.h"
 #include "output/load_file_writer.h"
 #include "output/row_fast.h"

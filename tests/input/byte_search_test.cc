@@ -16,13 +16,18 @@ namespace {
 using Block = std::array<char, BlockSize>;
 using Words = std::array<std::uint64_t, BlockSize / 64>;
 
-// The forms of the one look, which must agree: the best the processor has,
-// SSE2 alone, and byte by byte.
-const struct {
+// The forms of the mark finder, which must agree: byte by byte, with SSE2,
+// with AVX2 where the processor has it, and the one chosen for it.
+struct Form {
   const char* name;
-  void (*mark)(const char*, std::size_t, std::uint64_t*);
-} Forms[] = {
-    {"best", &MarkBytes}, {"SSE2", &MarkBytesWithSse2}, {"byte by byte", &MarkBytesByByte}};
+  MarkFinder find;
+};
+std::vector<Form> Forms() {
+  std::vector<Form> forms = {
+      {"chosen", &FindMarks}, {"SSE2", &FindMarksWithSse2}, {"byte by byte", &FindMarksByByte}};
+  if (ProcessorHasAvx2()) forms.push_back({"AVX2", &FindMarksWithAvx2});
+  return forms;
+}
 
 // The marked bytes, from the rule: below 32, above 127, '"', ',' and '\'.
 bool MarkedByTheRule(int value) {
@@ -32,11 +37,10 @@ bool MarkedByTheRule(int value) {
 // The marks of the first `size` bytes of a block by a form, into words
 // that are all ones before: a word after the one of the last byte must be
 // left as it was.
-Words Marks(void (*mark)(const char*, std::size_t, std::uint64_t*), const Block& block,
-            std::size_t size) {
+Words Marks(MarkFinder find, const Block& block, std::size_t size) {
   Words words;
   words.fill(~std::uint64_t{0});
-  mark(block.data(), size, words.data());
+  find(block.data(), size, words.data());
   for (std::size_t word = (size + 63) / 64; word < words.size(); ++word) {
     EXPECT_EQ(words[word], ~std::uint64_t{0}) << "word " << word << " of size " << size;
     words[word] = 0;
@@ -55,34 +59,42 @@ std::vector<std::size_t> Walk(const Words& words) {
 
 // Every byte value at every place of a block: marked exactly where the rule
 // says, in every form; a byte past the size is never marked.
-TEST(MarkBytes, EveryByteValueAtEveryPlace) {
+TEST(FindMarks, EveryByteValueAtEveryPlace) {
+  const std::vector<Form> forms = Forms();
   for (int value = 0; value < 256; ++value) {
-    for (std::size_t at = 0; at < BlockSize; at += (at < 70 || at > 440) ? 1 : 13) {
-      Block block;
-      block.fill('x');
+    Block block;
+    block.fill('x');
+    for (std::size_t at = 0; at < BlockSize; ++at) {
       block[at] = static_cast<char>(value);
       for (std::size_t size : {BlockSize, at + 1, at}) {
-        for (const auto& form : Forms) {
-          std::vector<std::size_t> expected;
-          if (at < size && MarkedByTheRule(value)) expected.push_back(at);
-          EXPECT_EQ(Walk(Marks(form.mark, block, size)), expected)
+        std::vector<std::size_t> expected;
+        if (at < size && MarkedByTheRule(value)) expected.push_back(at);
+        for (const auto& form : forms) {
+          ASSERT_EQ(Walk(Marks(form.find, block, size)), expected)
               << form.name << ", byte " << value << " at " << at << ", size " << size;
         }
       }
+      block[at] = 'x';
     }
   }
 }
 
+// The form chosen for a processor with AVX2, and for one without.
+TEST(FindMarks, ChoosesTheFormForTheProcessor) {
+  EXPECT_EQ(ChooseMarkFinder(true), &FindMarksWithAvx2);
+  EXPECT_EQ(ChooseMarkFinder(false), &FindMarksWithSse2);
+}
+
 // A block full of marks and of none, and mixed runs: the forms agree on
 // every bit, and mark what the rule marks.
-TEST(MarkBytes, FormsAgreeOnMixedBlocks) {
+TEST(FindMarks, FormsAgreeOnMixedBlocks) {
   const std::string fill = "\x81\xfe,\"\\\x1a\r\n a.Z~\x7f\x1f\x20\x21\x2b\x2d\x5b\x5d\x09";
-  for (std::size_t size = 0; size <= BlockSize; size += 7) {
+  for (std::size_t size = 0; size <= BlockSize; ++size) {
     Block block;
     for (std::size_t i = 0; i < BlockSize; ++i) block[i] = fill[(i * 5 + size) % fill.size()];
-    Words plain = Marks(&MarkBytesByByte, block, size);
-    EXPECT_EQ(Marks(&MarkBytes, block, size), plain) << size;
-    EXPECT_EQ(Marks(&MarkBytesWithSse2, block, size), plain) << size;
+    Words plain = Marks(&FindMarksByByte, block, size);
+    for (const auto& form : Forms())
+      EXPECT_EQ(Marks(form.find, block, size), plain) << form.name << " " << size;
     std::vector<std::size_t> expected;
     for (std::size_t i = 0; i < size; ++i)
       if (MarkedByTheRule(static_cast<unsigned char>(block[i]))) expected.push_back(i);

@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "input/item_reader_plain.h"
+#include "support/item_readings.h"
 #include "support/memory_io.h"
 
 namespace ravo {
 namespace {
 
+using testing::AllCalls;
+using testing::Calls;
 using testing::MemoryFiles;
+using testing::NotedReading;
 using testing::ReadAll;
 using testing::Reading;
+using testing::ReadNoted;
 using testing::StringSource;
 
 struct Case {
@@ -109,6 +117,24 @@ class ItemReaderTest : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(ItemReaderTest, ReadsItemsByTheByteRules) {
   for (const auto& c : Cases) {
     EXPECT_EQ(ReadAll(c.bytes, GetParam()), c.expected) << c.name;
+  }
+}
+
+// The plain reader, read as its callers read it, its notes left out.
+Reading PlainReadAll(const std::string& bytes, std::size_t chunk) {
+  PlainItemReader reader(std::make_unique<StringSource>(bytes, chunk), 1);
+  Reading reading;
+  try {
+    while (!reader.AtEnd()) reading.items.push_back(reader.ReadItem());
+  } catch (const Failure& failure) {
+    reading.failure = failure.message;
+  }
+  return reading;
+}
+
+TEST_P(ItemReaderTest, ThePlainReaderReadsByTheByteRules) {
+  for (const auto& c : Cases) {
+    EXPECT_EQ(PlainReadAll(c.bytes, GetParam()), c.expected) << c.name;
   }
 }
 
@@ -218,6 +244,189 @@ TEST(ItemReader, ItemsOfEveryLengthAsTheFileGoesOn) {
           << "item " << i << ", chunk " << chunk;
     }
     EXPECT_TRUE(reader.AtEnd());
+  }
+}
+
+// The windowed reader reads `bytes` as the plain one does: the same items,
+// the same places noted in them, the same failure, however the bytes arrive
+// and however the reader is called: in each way of `calls`, the bytes
+// arriving `chunks` at a time, and `other_chunks` at a time in the others.
+void ExpectReadAlike(const std::string& bytes, std::initializer_list<std::size_t> chunks,
+                     const std::string& name, Calls calls_first = Calls::AtEndFirst,
+                     std::initializer_list<std::size_t> other_chunks = {}) {
+  for (Calls calls : AllCalls) {
+    NotedReading plain = ReadNoted<PlainItemReader>(bytes, BlockSize, calls);
+    for (std::size_t chunk :
+         calls == calls_first || other_chunks.size() == 0 ? chunks : other_chunks) {
+      ASSERT_EQ(ReadNoted<ItemReader>(bytes, chunk, calls), plain)
+          << name << ", chunk " << chunk << ", calls " << static_cast<int>(calls);
+    }
+  }
+}
+
+// The plain reader notes what the rule says: the places of the quotes and
+// backslashes of an item, and apart of its bytes above 127; and fails with
+// the location of its file.
+TEST(PlainItemReader, NotesPlacesAndFailsWithItsLocation) {
+  PlainItemReader reader(std::make_unique<StringSource>("\t\x80\"x\\\x7f,\"\\\xff\", \t"), 3);
+  EXPECT_EQ(reader.ReadItem(), "\x80\"x\\\x7f");
+  EXPECT_EQ(reader.Delimiters(), (std::vector<std::uint16_t>{1, 3}));
+  EXPECT_EQ(reader.HighBytes(), (std::vector<std::uint16_t>{0}));
+  EXPECT_EQ(reader.ReadItem(), "\\\xff");
+  EXPECT_EQ(reader.Delimiters(), (std::vector<std::uint16_t>{0}));
+  EXPECT_EQ(reader.HighBytes(), (std::vector<std::uint16_t>{1}));
+  EXPECT_FALSE(reader.AtEnd());
+  EXPECT_EQ(reader.ReadItem(), "");  // the tab is removed
+  EXPECT_TRUE(reader.Delimiters().empty());
+  EXPECT_TRUE(reader.AtEnd());
+  try {
+    reader.ReadItem();
+    FAIL();
+  } catch (const Failure& failure) {
+    EXPECT_EQ(Report(failure).text(),
+              "Input past end of file in module RAVO     at address 2010:0233");
+  }
+  EXPECT_EQ(ReadNoted<PlainItemReader>(std::string(32768, 'x'), 512, Calls::AtEndFirst).failure,
+            "Illegal function call in module RAVO     at address 2010:0341");
+}
+
+// The text limit in both readers, at it and one past it, for each kind of
+// item. Trailing spaces beyond it do not count in an unquoted item; after a
+// tab and a double quote every byte up to the item's end counts, its
+// trailing spaces too.
+TEST(ItemReader, TextLimitAsThePlainReader) {
+  const std::string full(MaxTextLength, 'x');
+  const std::string illegal = "Illegal function call in module RAVO     at address 2010:0341";
+  const struct {
+    std::string bytes;
+    std::optional<std::string> failure;
+  } cases[] = {
+      {full + std::string(5000, ' ') + ",a", std::nullopt},
+      {full + "y\r\n", illegal},
+      {"y" + std::string(1, '\0') + full, illegal},
+      {full.substr(10) + std::string(20, ' ') + "y\r\n", illegal},
+      {DQ + full + DQ + ",a", std::nullopt},
+      {DQ + full + "y" + DQ, illegal},
+      {"\t" + DQ + full + DQ + "rest,a", std::nullopt},
+      {"\t" + DQ + full + "y" + DQ, illegal},
+      {"\t" + DQ + full + "\r\na", std::nullopt},
+      {"\t" + DQ + full + "  \r\na", illegal},
+  };
+  for (const auto& c : cases) {
+    ExpectReadAlike(c.bytes, {1, 512}, "case of " + std::to_string(c.bytes.size()) + " bytes");
+    EXPECT_EQ(ReadNoted<PlainItemReader>(c.bytes, 512, Calls::AtEndFirst).failure, c.failure)
+        << c.bytes.size() << " bytes";
+  }
+}
+
+// Every file of up to four bytes from the bytes that have a rule (and one
+// that has none), and of up to five from the separators: the two readers
+// read each alike, with and without a byte-order mark in front.
+TEST(ItemReader, ReadsEveryShortFileAsThePlainReader) {
+  auto every = [](std::string_view alphabet, std::size_t longest, const std::string& prefix) {
+    std::vector<std::size_t> digits;
+    for (std::size_t length = 0; length <= longest; ++length) {
+      digits.assign(length, 0);
+      for (;;) {
+        std::string bytes = prefix;
+        for (std::size_t d : digits) bytes += alphabet[d];
+        ExpectReadAlike(bytes, {1, 512}, "file " + ::testing::PrintToString(bytes),
+                        Calls::AtEndFirst, {1});
+        if (::testing::Test::HasFatalFailure()) return;
+        std::size_t i = 0;
+        while (i < length && ++digits[i] == alphabet.size()) digits[i++] = 0;
+        if (i == length) break;
+      }
+    }
+  };
+  const std::string rules(
+      " \t,\r\n\"\0\x1a\\\xe9"
+      "a",
+      11);
+  every(rules, 4, "");
+  every(rules, 3, Mark);
+  every(rules, 2, "\xEF\xBB");
+  every(" ,\r\n\"a", 5, "");
+}
+
+// An end-of-file mark at every place of the reader's first windows, with
+// bytes after it that would end or quote an item: the data end at the mark,
+// wherever it stands.
+TEST(ItemReader, EndOfFileMarkAtEveryPlace) {
+  const std::string tail("\x1a,\"\xe9\\\r\n\0\x1a,a", 12);
+  // Every place in the first blocks, then every seventh: each place in a
+  // word of marks, and past where the window moves.
+  for (std::size_t at = 0; at < 2 * 4096 + 200; at += at < 600 ? 1 : 7) {
+    std::string bytes(at, 'a');
+    for (std::size_t i = 1000; i < at; i += 1000) bytes[i] = ',';
+    ExpectReadAlike(bytes + tail, {512}, "mark at " + std::to_string(at));
+    if (HasFatalFailure()) return;
+    Reading expected;
+    // No item follows a comma that the data end after.
+    for (std::size_t from = 0; from < at && !(from > 0 && from + 1 == at); from += 1000)
+      expected.items.push_back(bytes.substr(from + (from > 0), 1000 - (from > 0)));
+    ASSERT_EQ(ReadAll(bytes + tail, 512), expected) << at;
+  }
+}
+
+// Random files of items short and long, quoted and not, with every kind of
+// line end, blanks, NULs, backslashes and bytes above 127, some past what
+// the reader leaves in its window and some at the text limit: the windowed
+// reader reads each as the plain one does.
+TEST(ItemReader, ReadsRandomFilesAsThePlainReader) {
+  std::mt19937 random(37);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const std::string pieces[] = {"a",    "bc",   " ",    "   ",      "\t",
+                                ",",    "\r\n", "\r",   "\n",       "\n\r",
+                                "\"",   "\\",   "\xe9", "\xc3\xa9", std::string(1, '\0'),
+                                "\x80", "\x7f", "\xff"};
+  for (int file = 0; file < 200; ++file) {
+    std::string bytes = file % 10 == 0 ? Mark : "";
+    std::size_t size = file < 10 ? 40000 : 200 + pick(12000);
+    while (bytes.size() < size) {
+      const std::size_t pieces_count = std::size(pieces);
+      std::size_t kind = pick(pieces_count + 5);
+      if (kind < pieces_count) {
+        bytes += pieces[kind];
+      } else if (kind < pieces_count + 3) {
+        // A run of ordinary bytes: short, near the longest item left in
+        // the window, or near the text limit (in the first files).
+        std::size_t run = kind - pieces_count;
+        std::size_t length = run == 0 ? pick(100) : run == 1 ? 2500 + pick(120) : pick(3000);
+        if (run == 2 && file < 10) length = 32700 + pick(100);
+        bytes += std::string(length, static_cast<char>('a' + pick(26)));
+      } else if (kind == pieces_count + 3 && pick(30) == 0) {
+        bytes += '\x1a';
+      }
+    }
+    // A byte at a time only as the record loop calls the reader.
+    ExpectReadAlike(bytes, {1, 3, 512}, "file " + std::to_string(file), Calls::AtEndFirst,
+                    {3, 512});
+    if (HasFatalFailure()) return;
+  }
+}
+
+// A read of the file that fails, at every read of a file that has a
+// byte-order mark, items of every kind and blocks of every size: the
+// windowed reader gives the items before it as the plain one does, and then
+// the same failure.
+TEST(ItemReader, FailedReadAtEveryRead) {
+  const std::string bytes = Mark + "ab, c\r\n\t" + DQ + "d" + DQ + "e\n\r" + DQ + "f,\n" + DQ +
+                            " ,g\r" + std::string(1500, 'h') + '\0' + std::string(1500, 'h') +
+                            "\r\n" + std::string(1000, ' ');
+  for (std::size_t chunk : {1, 2, 3, 512}) {
+    const int reads = static_cast<int>(bytes.size() / chunk) + 2;
+    for (int fail_at = 1; fail_at <= reads; fail_at += fail_at < 40 ? 1 : 37) {
+      for (Calls calls : AllCalls) {
+        NotedReading plain = ReadNoted<PlainItemReader>(bytes, chunk, calls, fail_at);
+        ASSERT_EQ(ReadNoted<ItemReader>(bytes, chunk, calls, fail_at), plain)
+            << "chunk " << chunk << ", read " << fail_at << " fails";
+        if (fail_at == 1) {
+          EXPECT_EQ(plain.failure,
+                    "Path/File access error in module RAVO     at address 2010:0121");
+        }
+      }
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-#include "input/reply.h"
+#include "console/reply.h"
 
 #include <gtest/gtest.h>
 
