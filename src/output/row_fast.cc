@@ -248,6 +248,9 @@ void ConvertCharacterRecord(const StationRecord& record, const PresetTable& pres
     }
     graphic_text = graphic.data();
   }
+  // A key of 7 bytes, nearly every one, is looked up as the key it is
+  // built for the band anyway: by its bytes it costs a record in UTF-8 44
+  // instructions more (2.8 %).
   std::size_t key_bytes = bounds[CharacterColumns::FreqEnd];
   const FrequencyKey key = FrequencyKey(std::string_view(columns.text, FrequencyKeyLength));
   RowValues values{
