@@ -28,7 +28,7 @@ extern const std::span<const std::string_view> OptionLines;
 struct RefusedOption {
   enum class Kind {
     UnknownLong,      // "--hel", "--hel=3"
-    UnknownShort,     // a letter of a word of letters after one dash: "-V"
+    UnknownShort,     // a character after one dash that is no option: "-V"
     UnknownSlash,     // "/x", where options take slashes
     TakesNoArgument,  // "--help=3": an option that takes no value given one
   };

@@ -23,14 +23,13 @@ struct CommandLine {
   RefusedOption refused{};  // for RefuseOption
 };
 
-// Reads `arguments`, the program's name left out, from the first on; the
-// first option decides. Options: --help, -h (and /? where `slash_options`,
-// as on Windows), --version. An argument of one dash and more holds a
-// short option in each character after the dash ("-hV" is -h, then -V),
-// and "--" ends the options. Any other
-// argument that begins with a dash (or a slash, where `slash_options`) is
-// refused; a lone "-" or "/", an empty argument and every other argument
-// are names, which are ignored.
+// Reads `arguments`, the program's name left out, from the first on, as
+// GNU tools read theirs; the first option decides. Options: --help, -h
+// (and /? where `slash_options`, as on Windows), --version. After one dash
+// each character is a short option ("-hV" is -h, which decides, then -V),
+// and "--" ends the options. Any other argument that begins with a dash
+// (or a slash, where `slash_options`) is refused; a lone "-" or "/", an
+// empty argument and every other argument are names, which are ignored.
 CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool slash_options);
 
 // Shows what the program does and how to run it; returns the exit status.
