@@ -62,6 +62,7 @@ function ravoWorker() {
     ravoConsolePut: function (bytes) { consoleParts.push(bytes); },
     onRuntimeInitialized: function () {
       ready = true;
+      postMessage({kind: "ready"});
       if (pending) run(pending);
     },
     print: function () {},
@@ -194,10 +195,15 @@ function ravoWorker() {
     convert.disabled = false;
     result.hidden = false;
     worker.terminate();
+    delete form.dataset.ready;
     startWorker();
   }
 
   function shown(message) {
+    if (message.kind === "ready") {
+      form.dataset.ready = "true";
+      return;
+    }
     if (message.kind === "progress") {
       bar.value = message.done / Math.max(1, message.total);
       progressText.textContent = "Reading the station list: " + megabytes(message.done) + " of " +
