@@ -186,7 +186,8 @@ function ravoWorker() {
       row.forEach(function (value) { tr.insertCell().textContent = value; });
     });
     document.getElementById("rows-caption").textContent =
-        table.length === 2 ? "The first row:" : "The first " + (table.length - 1) + " rows:";
+        (table.length === 2 ? "The first row" : "The first " + (table.length - 1) + " rows") +
+        " (scroll sideways for PRESET, PAGE, the hours and METER BAND):";
     firstRows.hidden = false;
   }
 

@@ -13,6 +13,7 @@ PROGRAM is the native ravo. With --small-page, a page built with little
 memory, whose run on a 4 MB list ends in "Out of string space".
 """
 import argparse
+import base64
 import csv
 import io
 import json
@@ -122,15 +123,27 @@ def requests_of(driver):
     return asked, refused
 
 
-def convert(driver, page, list_path, presets_path, no_presets=False):
+DROP = """
+    var zone = document.getElementById(arguments[0]);
+    var bytes = Uint8Array.from(atob(arguments[1]), function (c) { return c.charCodeAt(0); });
+    var dropped = new DataTransfer();
+    dropped.items.add(new File([bytes], arguments[2]));
+    zone.dispatchEvent(new DragEvent("dragover", {dataTransfer: dropped, bubbles: true, cancelable: true}));
+    zone.dispatchEvent(new DragEvent("drop", {dataTransfer: dropped, bubbles: true, cancelable: true}));"""
+
+
+def convert(driver, page, list_path, presets_path, no_presets=False, drop=False):
     """One run of the page, from a fresh load: what it shows, and the bytes
-    that its save button saves (None where it offers none)."""
+    that its save button saves (None where it offers none). With `drop`,
+    the files are dropped on their boxes rather than chosen."""
     requests_of(driver)  # what the browser did before the page is not the page's
     driver.get("file://" + page)
-    if list_path:
-        driver.find_element(By.ID, "list").send_keys(list_path)
-    if presets_path:
-        driver.find_element(By.ID, "presets").send_keys(presets_path)
+    for path, zone, box in ((list_path, "list-zone", "list"), (presets_path, "presets-zone", "presets")):
+        if path and drop:
+            driver.execute_script(DROP, zone, base64.b64encode(open(path, "rb").read()).decode(),
+                                  os.path.basename(path))
+        elif path:
+            driver.find_element(By.ID, box).send_keys(path)
     if no_presets:
         driver.find_element(By.ID, "no-presets").click()
     driver.find_element(By.ID, "convert").click()
@@ -170,11 +183,11 @@ def write(name, data):
     return path
 
 
-def check(driver, case, list_bytes, presets_bytes, no_presets=False, page=PAGE):
+def check(driver, case, list_bytes, presets_bytes, no_presets=False, page=PAGE, drop=False):
     list_path = write(case + ".list", list_bytes) if list_bytes is not None else None
     presets_path = write(case + ".presets", presets_bytes) if presets_bytes is not None else None
     status, console, load_file = native(list_bytes, b"" if no_presets else presets_bytes)
-    shown = convert(driver, page, list_path, presets_path, no_presets)
+    shown = convert(driver, page, list_path, presets_path, no_presets, drop)
     problems = []
     if shown["console"].encode("latin-1") != console:
         problems.append(f"the console shows {shown['console']!r}, the program {console!r}")
@@ -230,6 +243,7 @@ def main():
     driver = browser()
     try:
         check(driver, "the examples", examples_list, examples_presets)
+        check(driver, "the examples dropped on their boxes", examples_list, examples_presets, drop=True)
         check(driver, "the examples saved as UTF-8", utf8(examples_list), utf8(examples_presets))
         check(driver, "the examples with LF line ends", lf(examples_list), lf(examples_presets))
         check(driver, "the examples with LF CR line ends", lf_cr(examples_list), lf_cr(examples_presets))
