@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "failure/failure.h"
 #include "failure/memory_reserve.h"
+#include "output/load_file_writer.h"
 #include "output/row_layout.h"
 #include "platform/files-web.h"
 #include "platform/files.h"
@@ -53,6 +54,9 @@ EMSCRIPTEN_KEEPALIVE int ravo_run() {
     return ravo::StopRun(console, out_of_memory, [] {});
   }
 }
+
+// The name the load file is saved under.
+EMSCRIPTEN_KEEPALIVE const char* ravo_load_file_name() { return ravo::LoadFileName.data(); }
 
 EMSCRIPTEN_KEEPALIVE int ravo_load_file_created() { return ravo::LoadFileCreated(); }
 EMSCRIPTEN_KEEPALIVE int ravo_load_file_parts() { return static_cast<int>(ravo::LoadFileParts()); }

@@ -5,13 +5,12 @@
 "use strict";
 
 // The worker, which runs one conversion as the program runs one: it gives
-// the program the chosen files under the names the run opens them by
-// (ilgsteng.txt, the Enter of the reply; PRESETS.TXT), and hands back the
-// console's text, VUVORUZ.OUT and the first rows. Its text comes before
-// the program's in the worker's script.
+// the program the chosen files, which the program opens under its names
+// for them, and hands back the console's text, the load file and the first
+// rows. Its text comes before the program's in the worker's script.
 function ravoWorker() {
   var SliceBytes = 1 << 20;
-  var inputs = [];  // {name, file} by handle
+  var inputs = [];  // the station list (0) and the presets (1), or null
   var slices = [];  // the slice of each input read last: {start, bytes}
   var consoleParts = [];
   var ready = false;
@@ -34,22 +33,18 @@ function ravoWorker() {
   }
 
   self.Module = {
-    ravoOpenInput: function (name) {
-      for (var i = 0; i < inputs.length; ++i)
-        if (inputs[i].name === name) return i;
-      return -1;
-    },
-    ravoReadInput: function (handle, offset, buffer, size) {
-      var input = inputs[handle];
-      var slice = slices[handle];
+    ravoHasInput: function (input) { return inputs[input] ? 1 : 0; },
+    ravoReadInput: function (input, offset, buffer, size) {
+      var file = inputs[input];
+      var slice = slices[input];
       try {
         if (!slice || offset < slice.start || offset >= slice.start + slice.bytes.length) {
-          if (offset >= input.file.size) return 0;
-          slice = slices[handle] = {
+          if (offset >= file.size) return 0;
+          slice = slices[input] = {
             start: offset,
-            bytes: new Uint8Array(files.readAsArrayBuffer(input.file.slice(offset, offset + SliceBytes)))
+            bytes: new Uint8Array(files.readAsArrayBuffer(file.slice(offset, offset + SliceBytes)))
           };
-          if (input.name === "ilgsteng.txt") postMessage({kind: "progress", done: offset, total: input.file.size});
+          if (input === 0) postMessage({kind: "progress", done: offset, total: file.size});
         }
         var from = offset - slice.start;
         var count = Math.min(size, slice.bytes.length - from);
@@ -70,9 +65,7 @@ function ravoWorker() {
   };
 
   function run(request) {
-    inputs = [];
-    if (request.list) inputs.push({name: "ilgsteng.txt", file: request.list});
-    if (request.presets) inputs.push({name: "PRESETS.TXT", file: request.presets});
+    inputs = [request.list, request.presets];
     var status = Module._ravo_run();
     var parts = [];
     var size = 0;
@@ -98,6 +91,7 @@ function ravoWorker() {
     var shown = new Blob(consoleParts);
     postMessage({
       kind: "done",
+      name: Module.UTF8ToString(Module._ravo_load_file_name()),
       status: status,
       created: Module._ravo_load_file_created() !== 0,
       loadFile: new Blob(parts, {type: "application/octet-stream"}),
@@ -238,7 +232,7 @@ function ravoWorker() {
       summary.textContent = "Converted: " + entries + withoutPresets + ", " + message.size +
           " bytes of VUVORUZ.OUT, in " + seconds.toFixed(2) + " s.";
       save.textContent = "Save VUVORUZ.OUT";
-      saved = {blob: message.loadFile};
+      saved = {blob: message.loadFile, name: message.name};
     } else {
       var lines = message.console.split("\r\n").filter(function (line) { return line !== ""; });
       var report = lines.length ? lines[lines.length - 1] : "";
@@ -253,7 +247,7 @@ function ravoWorker() {
         summary.textContent = "VUVORUZ.OUT holds what was written before the failure: " + entries +
             ", " + message.size + " bytes.";
         save.textContent = "Save the rows written before the failure as VUVORUZ.OUT";
-        saved = {blob: message.loadFile};
+        saved = {blob: message.loadFile, name: message.name};
       }
     }
     save.hidden = !saved;
@@ -270,7 +264,7 @@ function ravoWorker() {
     if (!saved) return;
     var link = document.createElement("a");
     link.href = saved.url;
-    link.download = "VUVORUZ.OUT";
+    link.download = saved.name;
     document.body.appendChild(link);
     link.click();
     link.remove();

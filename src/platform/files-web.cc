@@ -10,15 +10,16 @@
 #include "input/preset_table.h"
 #include "output/load_file_writer.h"
 #include "platform/files.h"
+#include "run/run_driver.h"
 
-// The page's side of the inputs (see page.js): the files the listener chose
-// under the names the run opens them by. Open gives a handle, or -1 when
-// there is no such file; Read copies up to `size` bytes from `offset` on
-// and gives their number, or -1 when the browser cannot read the file (it
-// changed or went away since it was chosen).
+// The page's side of the inputs (see page.js): the files the listener chose,
+// the station list (input 0) and the presets (input 1). Open tells whether
+// the listener gave the input; Read copies up to `size` bytes from `offset`
+// on and gives their number, or -1 when the browser cannot read the file
+// (it changed or went away since it was chosen).
 // clang-format off
-EM_JS(int, ravo_open_input, (const char* name), {
-  return Module.ravoOpenInput(UTF8ToString(name));
+EM_JS(int, ravo_has_input, (int input), {
+  return Module.ravoHasInput(input);
 });
 EM_JS(int, ravo_read_input, (int handle, double offset, char* buffer, int size), {
   return Module.ravoReadInput(handle, offset, buffer, size);
@@ -34,6 +35,14 @@ FileId IdOfName(const std::string& name) {
   if (name == LoadFileName) return {0, 2};
   if (name == PresetFileName) return {0, 3};
   return {0, 1};
+}
+
+// The page's input that `name` is: the station list under the name that
+// the reply's Enter takes, the presets under theirs; -1 for any other name
+// and for an input the listener did not give.
+int InputOf(const std::string& name) {
+  int input = name == DefaultStationList ? 0 : name == PresetFileName ? 1 : -1;
+  return input >= 0 && ravo_has_input(input) ? input : -1;
 }
 
 class PageSource final : public ByteSource {
@@ -109,7 +118,7 @@ class PageSink final : public ByteSink {
 class PageFiles final : public Files {
  public:
   std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) override {
-    int handle = ravo_open_input(name.c_str());
+    int handle = InputOf(name);
     if (handle < 0) Fail(Message::FileNotFound, ForFile(site::OpenInput, file_number));
     return std::make_unique<PageSource>(handle, IdOfName(name), file_number);
   }
@@ -117,7 +126,7 @@ class PageFiles final : public Files {
   std::optional<FileId> IdOf(const std::string& name) override {
     if (name == LoadFileName) {
       if (!load_file_created) return std::nullopt;
-    } else if (ravo_open_input(name.c_str()) < 0) {
+    } else if (InputOf(name) < 0) {
       return std::nullopt;
     }
     return IdOfName(name);
