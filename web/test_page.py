@@ -251,6 +251,8 @@ def main():
               b"\xef\xbb\xbf" + examples_presets)
         check(driver, "accented presets in UTF-8", utf8(examples_list), accented_presets)
         check(driver, "no presets", examples_list, None, no_presets=True)
+        check(driver, "a quoted item that holds a line end", examples_list + b' 9500.0 "R. Across\r\nLines" ' +
+              b"x" * 300 + b"\r\n", examples_presets)
         check(driver, "a list of 4 MB", big, big_presets)
         check(driver, "an accented list of 4 MB saved as UTF-8", utf8(accented), big_presets)
         # Failures of the list, of the presets, and of memory.
