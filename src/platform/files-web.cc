@@ -13,7 +13,7 @@
 #include "run/run_driver.h"
 
 // The page's side of the inputs (see page.js): the files the listener chose,
-// the station list (input 0) and the presets (input 1). Open tells whether
+// the station list (input 0) and the presets (input 1). Has tells whether
 // the listener gave the input; Read copies up to `size` bytes from `offset`
 // on and gives their number, or -1 when the browser cannot read the file
 // (it changed or went away since it was chosen).
