@@ -2,13 +2,22 @@
 # them: ravo_failures(IN FORMAT PLATFORM PREFIX) sets PREFIX_ADDRESSES and
 # PREFIX_MESSAGES to the table of the report's addresses and the table of
 # its messages, FORMAT being man (troff for the manual page), text (plain
-# lines for the Windows texts) or markdown; PLATFORM (posix or windows)
-# picks the lines that are for one platform only.
+# lines for the Windows texts), markdown or html (rows of a table, for the
+# page); PLATFORM (posix or windows) picks the lines that are for one
+# platform only, and any other (web) takes none of them.
 #
 # As a script: cmake -DIN=doc/failures.txt -DFORMAT=markdown
 # -DPLATFORM=posix -P cmake/failures.cmake prints both tables.
 
 cmake_policy(SET CMP0054 NEW)
+
+# The text of `variable` as HTML shows it.
+macro(ravo_html_escape variable)
+  string(REPLACE "&" "&amp;" ${variable} "${${variable}}")
+  string(REPLACE "<" "&lt;" ${variable} "${${variable}}")
+  string(REPLACE ">" "&gt;" ${variable} "${${variable}}")
+  string(REPLACE "\"" "&quot;" ${variable} "${${variable}}")
+endmacro()
 
 function(ravo_failures in format platform prefix)
   file(READ "${in}" source)
@@ -41,6 +50,9 @@ function(ravo_failures in format platform prefix)
       set(about "${CMAKE_MATCH_2}")
       if(format STREQUAL "man")
         string(APPEND addresses ".TP 12\n.B ${address}\n${about}\n")
+      elseif(format STREQUAL "html")
+        ravo_html_escape(about)
+        string(APPEND addresses "<tr><td><code>${address}</code></td><td>${about}</td></tr>\n")
       elseif(format STREQUAL "text")
         string(APPEND addresses "    ${address}   ${about}\n")
       else()
@@ -51,6 +63,13 @@ function(ravo_failures in format platform prefix)
       if(NOT message STREQUAL "")
         if(format STREQUAL "man")
           string(APPEND messages ".TP\n.B ${message}\n${body}")
+        elseif(format STREQUAL "html")
+          string(STRIP "${body}" body)
+          ravo_html_escape(body)
+          set(name "${message}")
+          ravo_html_escape(name)
+          string(APPEND messages
+                 "<tr data-message=\"${name}\"><td><code>${name}</code></td><td>${body}</td></tr>\n")
         elseif(format STREQUAL "text")
           string(APPEND messages "${message}\n${body}")
         else()
