@@ -34,6 +34,23 @@ constexpr std::size_t MostBytesOf(const Piece& piece, std::size_t bytes_per_colu
   return 0;
 }
 
+// The graphic is the hour flags' own.
+static_assert(Graphic.width == HourGraphicLength);
+
+// The longest each physical line can be, its continuation mark counted and
+// its line end not, each column and code a byte: the lengths of the load
+// file's layout.
+static_assert([] {
+  std::array<std::size_t, RowLines> lines{};
+  std::size_t line = 0;
+  for (const Piece& piece : Row) {
+    lines[line] += MostBytesOf(piece, 1, 1);
+    if (EndsLine(piece)) lines[line++] -= 2;
+  }
+  return line == RowLines &&
+         lines == std::array<std::size_t, RowLines>{71, 72, 72, 72, 67, 72, 72, 12};
+}());
+
 // The longest row: its columns one byte each in a record measured in
 // bytes, up to a whole sequence in one measured in the characters of UTF-8;
 // a code of a preset file in UTF-8 up to a whole sequence in either.
