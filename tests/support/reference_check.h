@@ -15,6 +15,7 @@
 #include "support/item_readings.h"
 #include "support/load_file_rows.h"
 #include "support/memory_io.h"
+#include "support/reference_files.h"
 
 namespace ravo::testing {
 
@@ -66,21 +67,6 @@ inline NotedReading ReferenceReading(const std::string& bytes, Calls calls, int 
   return reading;
 }
 
-// A text shown with its bytes outside printable ASCII escaped.
-inline std::string Shown(std::string_view text) {
-  std::string shown;
-  for (unsigned char c : text) {
-    if (c >= 32 && c < 127 && c != '\\') {
-      shown += static_cast<char>(c);
-    } else {
-      shown += "\\x";
-      shown += "0123456789abcdef"[c / 16];
-      shown += "0123456789abcdef"[c % 16];
-    }
-  }
-  return shown;
-}
-
 // Empty when the program's load file and failure report are the
 // reference's; else which said what: the first physical line in which the
 // two load files differ, in both texts, or the two failures.
@@ -96,20 +82,7 @@ inline std::string DifferenceFromReference(const reference::Conversion& expected
             (expected_failure ? "stops: " + *expected_failure : std::string("ends normally")) +
             "\n";
   }
-  if (load_file != expected.load_file) {
-    std::vector<std::string> program = PhysicalLines(load_file);
-    std::vector<std::string> rules = PhysicalLines(expected.load_file);
-    std::size_t line = 0;
-    while (line < program.size() && line < rules.size() && program[line] == rules[line]) ++line;
-    auto at = [line](const std::vector<std::string>& lines) {
-      return line < lines.size() ? "\"" + Shown(lines[line]) + "\"" : std::string("(no line)");
-    };
-    said += "the load files differ from physical line " + std::to_string(line + 1) +
-            (line >= 7 ? " (row " + std::to_string((line - 7) / 8 + 1) + ")" : " (header)") +
-            ":\n  program:   " + at(program) + "\n  reference: " + at(rules) + "\n" + "  (" +
-            std::to_string(load_file.size()) + " bytes against " +
-            std::to_string(expected.load_file.size()) + ")\n";
-  }
+  said += LoadFilesDiffer(load_file, expected.load_file);
   return said;
 }
 
