@@ -56,7 +56,7 @@ class GrowingMeasure {
       : wide_(wide.data()), wide_end_(wide.data()), wide_full_(wide.data() + wide.size() - 1) {}
 
   // Adds a piece; `high_bytes` are the places in it of its bytes above
-  // 127, in order (places of other bytes among them are passed over).
+  // 127, in order, and of no other byte.
   void Add(std::string_view piece, std::span<const std::uint16_t> high_bytes) {
     if (high_bytes.empty()) {
       AddAscii(piece.size());

@@ -86,8 +86,9 @@ static_assert([] {
   return true;
 }());
 
-// The same in the fast form: its whole word in one store, the bytes after
-// the text to be covered by the pieces that follow.
+// A short text (a preset or page code, the band's label) in the fast form:
+// its whole word in one store, the bytes after the text to be covered by
+// the pieces that follow.
 [[gnu::always_inline]] inline char* PutShortWord(char* at, const ShortText& text) {
   std::memcpy(at, text.word().data(), ShortText::Room);
   return at + text.size();
@@ -95,13 +96,13 @@ static_assert([] {
 
 // The fast form: each piece stored in its turn at its place in stores of a
 // whole word or more (StoredBytes), so that a text between two values is
-// one store of 4 and a column one or two of 16; what a store puts past its
+// one store of 4 and a column one or two of StoreBytes; what a store puts past its
 // piece, the pieces after it cover. Each piece is known when the program
 // is built, so that every copy has a size known then.
 template <std::size_t I>
 constexpr auto TextInWords = [] {
   constexpr std::string_view text = Row[I].text;
-  static_assert(text.size() <= 16);
+  static_assert(text.size() <= StoreBytes);
   std::array<char, StoredBytes(text.size())> stored{};
   for (std::size_t k = 0; k < text.size(); ++k) stored[k] = text[k];
   return stored;
