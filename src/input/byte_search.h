@@ -2,8 +2,8 @@
 // input file is read, one pass finds every byte that a rule of the item
 // reader or of the station record cares about and sets its bit, and the
 // rules then walk those marks instead of looking at the bytes again. Where
-// the processor has AVX2 the pass looks at 32 bytes at a time, as the
-// processor tells at each block; with SSE2 (every x86-64 processor) at 16; elsewhere it
+// the processor has AVX2 (it is asked at each block) the pass looks at 32
+// bytes at a time; with SSE2 (every x86-64 processor) at 16; elsewhere it
 // goes byte by byte, as chosen when the program is built.
 #pragma once
 
