@@ -8,7 +8,6 @@
 #include <span>
 #include <string_view>
 
-#include "input/item_reader.h"
 #include "platform/byte_io.h"
 #include "platform/files.h"
 
@@ -75,9 +74,10 @@ class LoadFileWriter {
 // Creates VUVORUZ.OUT in the current directory, or empties it once it is
 // the run's own. Fails with "File already open", before the file is
 // touched, when it is a file that the run reads under another name: the
-// open `station_list`, or PRESETS.TXT. Sameness is decided on the file
-// opened, so that no name given to an input meanwhile has it emptied.
-LoadFileWriter OpenLoadFile(Files& files, const ItemReader& station_list);
+// open station list, whose file is `station_list` where it has one, or
+// PRESETS.TXT. Sameness is decided on the file opened, so that no name
+// given to an input meanwhile has it emptied.
+LoadFileWriter OpenLoadFile(Files& files, std::optional<FileId> station_list);
 
 // Writes the header row: the 60 column names in 7 physical lines.
 void WriteHeaderRow(LoadFileWriter& writer);
