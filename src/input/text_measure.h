@@ -43,7 +43,10 @@ std::optional<std::size_t> Utf8Characters(std::string_view text);
 // while its items are joined with spaces between them. A piece that is not
 // well-formed UTF-8 by itself makes the whole text so, since the spaces
 // keep the pieces apart. Only the bytes above 127 are looked at, where the
-// caller says they stand.
+// caller says they stand: the item reader has found them in its one look
+// at each block. Not looking at every byte again buys 1,522 instructions a
+// record on the plain list of bench/instructions.sh (909 a record with it,
+// 2,431 without), 1,551 on its UTF-8 twin (1,567 and 3,118).
 class GrowingMeasure {
  public:
   // `wide`, a room of one or more, where given, gets the characters of
