@@ -148,7 +148,8 @@ template <class IsStop>
       for (; bits != 0; bits &= bits - 1) {
         // Below MarkWordBytes, as bits is not 0; saying so spares
         // extending the count to 64 bits.
-        const std::size_t bit = std::countr_zero(bits) & (MarkWordBytes - 1);
+        const auto bit =
+            static_cast<std::size_t>(std::countr_zero(bits) & static_cast<int>(MarkWordBytes - 1));
         const char c = bytes[bit];
         // A byte above 127 first, the mark met most often in a text that
         // has such bytes, and laid out in the loop's line; none of them

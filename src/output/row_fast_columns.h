@@ -261,8 +261,8 @@ struct CharacterColumns {
   // the columns put them. A whole line copied so buys 38 instructions a
   // record of 1,496 on a list in UTF-8 (2.6 %).
   struct ShiftedColumns {
-    explicit ShiftedColumns(CharacterColumns& columns)
-        : text(columns.text + columns.places.Shift()), columns(columns) {}
+    explicit ShiftedColumns(CharacterColumns& of)
+        : text(of.text + of.places.Shift()), columns(of) {}
     template <Column C>
     [[gnu::always_inline]] char* PutInWords(char* at) {
       if constexpr (OutOfOrder(C)) {
