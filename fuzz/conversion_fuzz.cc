@@ -1,8 +1,9 @@
-// A whole conversion of a station list and a preset file from memory: every
-// record is at least 280 positions long by its own measure and holds no
-// double quote or backslash; its row in the program's fast form is the row
-// of the plain form of the rules, in the record's own measure, in bytes,
-// in UTF-8 for a record of bytes above 127 measured in bytes, and in
+// A whole conversion of a station list and a preset file from memory, held
+// to the reference converter: the program's load file and failure are the
+// reference's; every record is the reference's record, at least 280
+// positions long by its own measure, with no double quote or backslash; its
+// row is the reference's row, in the record's own measure, in bytes, in
+// UTF-8 for a record of bytes above 127 measured in bytes, and in
 // characters for one of ASCII; every row has 8 physical lines that rejoin
 // to 60 quoted values when the presets hold neither; the run ends with
 // status 0 or 1, after the header row when it gets that far; the same
@@ -13,19 +14,22 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "input/preset_table.h"
 #include "input/station_record.h"
 #include "input/text_measure.h"
 #include "output/row_fast.h"
-#include "output/row_plain.h"
+#include "reference/reference.h"
 #include "run/run_driver.h"
 #include "support/load_file_rows.h"
 #include "support/memory_io.h"
+#include "support/reference_check.h"
 #include "support/rows.h"
 #include "support/utf8.h"
 #include "text/text.h"
 
 using namespace ravo;
+using fuzzing::Expect;
 
 namespace {
 
@@ -55,50 +59,73 @@ bool HasByteAbove127(std::string_view text) {
   return false;
 }
 
-// The two forms of the row of `text` alike, `text` measured by the rule or
-// in bytes; a difference aborts.
-void CheckForms(std::string_view text, testing::ReadAs read_as, const PresetTable& presets) {
+// Empty when two rows are alike; else both.
+std::string RowsDiffer(std::string_view program, std::string_view reference) {
+  if (program == reference) return {};
+  return "the rows differ:\n  program:   " + testing::Shown(program) +
+         "\n  reference: " + testing::Shown(reference);
+}
+
+// The program's row of `text` the reference's, `text` measured by the rule
+// or in bytes.
+void CheckForms(std::string_view text, testing::ReadAs read_as, const testing::Presets& presets) {
   StationRecord record;
   testing::MakeRecord(text, record, read_as);
-  if (testing::FastRow(record, presets) != testing::PlainRowOf(record, presets)) std::abort();
+  std::string said = RowsDiffer(testing::FastRow(record, presets.program),
+                                testing::ReferenceRow(record, presets.reference));
+  Expect(said.empty(), said);
 }
 
 // What each record becomes, checked row by row.
 void CheckRows(const Input& input) {
-  PresetTable presets;
+  testing::Presets both;
   try {
-    ItemReader preset_file(std::make_unique<testing::StringSource>(input.presets), 3);
-    LoadPresetTable(preset_file, presets);
+    both = testing::LoadPresets(input.presets);
   } catch (const Failure&) {
     return;
+  } catch (const reference::Failure&) {
+    return;
   }
+  const PresetTable& presets = both.program;
   bool plain_presets = input.presets.find_first_of("\"\\") == std::string::npos;
   ItemReader list(std::make_unique<testing::StringSource>(input.list), 1);
+  reference::ItemReader reference_list(input.list, reference::StationListFile);
   StationRecord record;
   try {
     while (!list.AtEnd()) {
       AssembleStationRecord(list, record);
+      // The record is the reference's, and measured alike.
+      std::string expected = reference::AssembleStationRecord(reference_list);
+      Expect(record.text == expected,
+             "the records differ:\n  program:   " + testing::Shown(record.text) +
+                 "\n  reference: " + testing::Shown(expected));
+      Expect((record.measure == Measure::Characters) ==
+                 (reference::MeasureOf(expected) == reference::Measure::Characters),
+             "the record's measures differ: " + testing::Shown(expected));
       // A record is measured by itself, and is long enough by its measure.
       const std::string_view text = record.text;
-      if (MeasureOf(text) != record.measure) std::abort();
+      Expect(MeasureOf(text) == record.measure, "the record's measure is not its own");
       std::size_t length =
           record.measure == Measure::Characters ? *Utf8Characters(text) : text.size();
-      if (length < MinRecordLength || text.size() > MaxTextLength) std::abort();
-      if (text.find_first_of("\"\\") != std::string::npos) std::abort();
+      Expect(length == record.length, "the record's length is not its own");
+      Expect(length >= MinRecordLength && text.size() <= MaxTextLength,
+             "a record of " + std::to_string(length));
+      Expect(text.find_first_of("\"\\") == std::string::npos, "a delimiter in the record");
       testing::SinkRecord sink;
       LoadFileWriter writer(std::make_unique<testing::StringSink>(sink));
       ConvertRecord(record, presets, writer);
       writer.Close();
-      // The fast form writes the plain form's row, in every measure the
+      // The program writes the reference's row, in every measure the
       // record can be read in.
-      if (sink.bytes != PlainRow(text, record.measure, presets)) std::abort();
+      std::string said = RowsDiffer(sink.bytes, testing::ReferenceRow(record, both.reference));
+      Expect(said.empty(), said);
       if (record.measure == Measure::Characters) {
-        CheckForms(text, testing::ReadAs::InBytes, presets);
+        CheckForms(text, testing::ReadAs::InBytes, both);
       } else if (HasByteAbove127(text)) {
         std::string twin = testing::Latin1ToUtf8(text);
-        if (twin.size() <= MaxTextLength) CheckForms(twin, testing::ReadAs::ByRule, presets);
+        if (twin.size() <= MaxTextLength) CheckForms(twin, testing::ReadAs::ByRule, both);
       } else {
-        CheckForms(text, testing::ReadAs::InCharacters, presets);
+        CheckForms(text, testing::ReadAs::InCharacters, both);
       }
       // A value that holds a line end, from a quoted item, is written as it
       // is, and so is a preset code that is a delimiter: such rows are not
@@ -107,7 +134,8 @@ void CheckRows(const Input& input) {
       // 8 physical lines, all ending in CR LF, that rejoin to one row.
       auto lines = testing::PhysicalLines(sink.bytes);
       auto rows = testing::Rejoin(sink.bytes);
-      if (lines.size() != 8 || !sink.bytes.ends_with("\r\n") || rows.size() != 1) std::abort();
+      Expect(lines.size() == 8 && sink.bytes.ends_with("\r\n") && rows.size() == 1,
+             "a row not of 8 lines: " + testing::Shown(sink.bytes));
       // No value holds a double quote, so the quotes are the delimiters: 60
       // values, each in quotes, with one comma between two.
       std::vector<std::string_view> pieces;
@@ -117,27 +145,12 @@ void CheckRows(const Input& input) {
         rest.remove_prefix(quote + 1);
       }
       pieces.push_back(rest);
-      if (pieces.size() != 121 || !pieces.front().empty() || !pieces.back().empty()) std::abort();
-      for (std::size_t i = 2; i < 120; i += 2)
-        if (pieces[i] != ",") std::abort();
+      bool values = pieces.size() == 121 && pieces.front().empty() && pieces.back().empty();
+      for (std::size_t i = 2; values && i < 120; i += 2) values = pieces[i] == ",";
+      Expect(values, "a row not of 60 values: " + testing::Shown(rows[0]));
     }
   } catch (const Failure&) {
   }
-}
-
-struct Result {
-  int status;
-  std::string screen;
-  std::string load_file;
-};
-
-Result Run(const Input& input) {
-  testing::MemoryFiles files;
-  files.Put("ilgsteng.txt", input.list);
-  files.Put("PRESETS.TXT", input.presets);
-  testing::FakeConsole console({""});
-  int status = RunConversion(console, files);
-  return {status, console.screen, files.sink.bytes};
 }
 
 // Whether the input read as Latin-1 has a twin in UTF-8 that converts
@@ -161,19 +174,26 @@ bool HasTwin(const Input& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input input = Split({reinterpret_cast<const char*>(data), size});
   CheckRows(input);
-  Result first = Run(input);
-  if (first.status != 0 && first.status != 1) std::abort();
-  if (first.status == 0 && !first.load_file.starts_with("\"FREQ\",\"STATION\"")) std::abort();
-  if (first.status == 0 && !first.load_file.ends_with("\r\n")) std::abort();
-  Result second = Run(input);
-  if (second.status != first.status || second.screen != first.screen ||
-      second.load_file != first.load_file)
-    std::abort();
+  // The whole run: the load file and the failure the reference's.
+  testing::ProgramRun first = testing::RunProgram(input.list, input.presets);
+  reference::Conversion expected = reference::Convert(input.list, input.presets);
+  std::string said = testing::DifferenceFromReference(expected, first.load_file, first.failure);
+  Expect(said.empty(), said);
+  Expect(first.status == (expected.failure ? 1 : 0), "exit status " + std::to_string(first.status));
+  testing::ProgramRun second = testing::RunProgram(input.list, input.presets);
+  Expect(second.status == first.status && second.screen == first.screen &&
+             second.load_file == first.load_file,
+         "a second run differs from the first");
   if (HasTwin(input)) {
-    Result twin = Run({testing::Latin1ToUtf8(input.presets), testing::Latin1ToUtf8(input.list)});
-    if (twin.status != first.status || twin.screen != first.screen ||
-        twin.load_file != testing::Latin1ToUtf8(first.load_file))
-      std::abort();
+    testing::ProgramRun twin = testing::RunProgram(testing::Latin1ToUtf8(input.list),
+                                                   testing::Latin1ToUtf8(input.presets));
+    Expect(twin.status == first.status && twin.screen == first.screen,
+           "the twin in UTF-8 ends otherwise:\n  " + testing::Shown(twin.screen) + "\n  " +
+               testing::Shown(first.screen));
+    Expect(twin.load_file == testing::Latin1ToUtf8(first.load_file),
+           "the twin in UTF-8:\n" +
+               testing::DifferenceFromReference({testing::Latin1ToUtf8(first.load_file), {}},
+                                                twin.load_file, std::nullopt));
   }
   return 0;
 }

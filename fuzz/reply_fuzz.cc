@@ -4,22 +4,28 @@
 #include <string>
 
 #include "console/reply.h"
+#include "fuzz_check.h"
+
+using ravo::fuzzing::Expect;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view line(reinterpret_cast<const char*>(data), size);
   auto value = ravo::ParseReply(line);
+  const std::string said = "the line \"" + std::string(line) + "\" gives " +
+                           (value ? "\"" + *value + "\"" : std::string("a rejection"));
   if (!value) {
-    if (line.find(',') == std::string_view::npos && line.find('"') == std::string_view::npos)
-      std::abort();  // only a comma or a quote can make a reply rejected
+    // Only a comma or a quote can make a reply rejected.
+    Expect(line.find(',') != std::string_view::npos || line.find('"') != std::string_view::npos,
+           said);
     return 0;
   }
-  if (value->size() > line.size()) std::abort();
+  Expect(value->size() <= line.size(), said);
   auto start = line.find_first_not_of(" \t");
   bool quoted = start != std::string_view::npos && line[start] == '"';
   if (!quoted && !value->empty()) {
-    if (value->find(',') != std::string::npos) std::abort();
-    if (value->back() == ' ' || value->front() == ' ' || value->front() == '\t') std::abort();
+    Expect(value->find(',') == std::string::npos, said);
+    Expect(value->back() != ' ' && value->front() != ' ' && value->front() != '\t', said);
   }
-  if (quoted && value->find('"') != std::string::npos) std::abort();
+  Expect(!quoted || value->find('"') == std::string::npos, said);
   return 0;
 }

@@ -71,7 +71,7 @@ LineEditor::LineEditor(std::size_t start_column, std::size_t width)
       screen_offset_(start_column) {}
 
 std::size_t LineEditor::Offset(std::size_t index) const {
-  auto columns = std::count_if(line_.begin(), line_.begin() + index,
+  auto columns = std::count_if(line_.begin(), line_.begin() + static_cast<std::ptrdiff_t>(index),
                                [](char c) { return !IsUtf8Continuation(c); });
   return start_column_ + static_cast<std::size_t>(columns);
 }

@@ -13,11 +13,17 @@
 namespace ravo {
 namespace {
 
+// The words of marks that `size` bytes take.
+constexpr std::size_t WordsOf(std::size_t size) {
+  return (size + MarkWordBytes - 1) / MarkWordBytes;
+}
+
 #if defined(__SSE2__)
 
 // Clears the bits of the last word after the first `size` bytes.
 void ClearPast(std::uint64_t* words, std::size_t size) {
-  if (size % 64 != 0) words[size / 64] &= (std::uint64_t{1} << (size % 64)) - 1;
+  if (size % MarkWordBytes != 0)
+    words[size / MarkWordBytes] &= (std::uint64_t{1} << (size % MarkWordBytes)) - 1;
 }
 
 // The bits of the 16 bytes at `at` that are marked. Compared as signed
@@ -34,7 +40,7 @@ inline std::uint64_t Marks16(const char* at) {
 
 void MarkWordsSse2(const char* block, std::size_t words, std::uint64_t* out) {
   for (std::size_t word = 0; word < words; ++word) {
-    const char* at = block + word * 64;
+    const char* at = block + word * MarkWordBytes;
     out[word] =
         Marks16(at) | Marks16(at + 16) << 16 | Marks16(at + 32) << 32 | Marks16(at + 48) << 48;
   }
@@ -44,8 +50,8 @@ void MarkWordsSse2(const char* block, std::size_t words, std::uint64_t* out) {
 
 #if defined(RAVO_AVX2)
 
-// The same for 32 bytes at a time, where the processor has AVX2: chosen
-// when the program starts, as processors of x86-64 differ in that.
+// The same for 32 bytes at a time, where the processor has AVX2, which
+// processors of x86-64 differ in.
 __attribute__((target("avx2"))) inline std::uint64_t Marks32(const char* at, __m256i below) {
   const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   __m256i marked = _mm256_cmpgt_epi8(below, run);
@@ -62,7 +68,7 @@ __attribute__((target("avx2"))) void MarkWordsAvx2(const char* block, std::size_
   __m256i below = _mm256_set1_epi8(32);
   asm("" : "+x"(below));
   for (std::size_t word = 0; word < words; ++word) {
-    const char* at = block + word * 64;
+    const char* at = block + word * MarkWordBytes;
     out[word] = Marks32(at, below) | Marks32(at + 32, below) << 32;
   }
 }
@@ -72,16 +78,16 @@ __attribute__((target("avx2"))) void MarkWordsAvx2(const char* block, std::size_
 }  // namespace
 
 void FindMarksByByte(const char* bytes, std::size_t size, std::uint64_t* words) {
-  std::fill(words, words + (size + 63) / 64, 0);
+  std::fill(words, words + WordsOf(size), 0);
   for (std::size_t i = 0; i < size; ++i)
-    if (IsMarked(bytes[i])) words[i / 64] |= std::uint64_t{1} << (i % 64);
+    if (IsMarked(bytes[i])) words[i / MarkWordBytes] |= std::uint64_t{1} << (i % MarkWordBytes);
 }
 
-// Whole words of 64 bytes, as far as the bytes go: those past `size` are
+// Whole words of marks, as far as the bytes go: those past `size` are
 // looked at too, and then their bits cleared.
 void FindMarksWithSse2(const char* bytes, std::size_t size, std::uint64_t* words) {
 #if defined(__SSE2__)
-  MarkWordsSse2(bytes, (size + 63) / 64, words);
+  MarkWordsSse2(bytes, WordsOf(size), words);
   ClearPast(words, size);
 #else
   FindMarksByByte(bytes, size, words);
@@ -90,7 +96,7 @@ void FindMarksWithSse2(const char* bytes, std::size_t size, std::uint64_t* words
 
 void FindMarksWithAvx2(const char* bytes, std::size_t size, std::uint64_t* words) {
 #if defined(RAVO_AVX2)
-  MarkWordsAvx2(bytes, (size + 63) / 64, words);
+  MarkWordsAvx2(bytes, WordsOf(size), words);
   ClearPast(words, size);
 #else
   FindMarksWithSse2(bytes, size, words);

@@ -2,8 +2,8 @@
 // input file is read, one pass finds every byte that a rule of the item
 // reader or of the station record cares about and sets its bit, and the
 // rules then walk those marks instead of looking at the bytes again. Where
-// the processor has AVX2 the pass looks at 32 bytes at a time, chosen when
-// the program starts; with SSE2 (every x86-64 processor) at 16; elsewhere it
+// the processor has AVX2 (it is asked at each block) the pass looks at 32
+// bytes at a time; with SSE2 (every x86-64 processor) at 16; elsewhere it
 // goes byte by byte, as chosen when the program is built.
 #pragma once
 
@@ -11,6 +11,10 @@
 #include <cstdint>
 
 namespace ravo {
+
+// The bytes that one word of marks covers, a bit each: the marks are kept
+// in 64-bit words.
+inline constexpr std::size_t MarkWordBytes = 64;
 
 // Whether a byte is marked: every byte below 32 (the controls, among them
 // NUL, the tab, CR, LF and the end-of-file mark), the double quote, the
@@ -22,11 +26,12 @@ constexpr bool IsMarked(char c) {
 }
 
 // Finds the marked bytes among the first `size` bytes at `bytes`: sets bit
-// i % 64 of words[i / 64] for a marked byte i and clears it for another, in
-// the words up to the one of the last byte, whose bits after `size` it
-// clears. The vectors look at every byte of those words, so that `bytes`
-// must have (size + 63) / 64 * 64 bytes to be read. The form is the best
-// that the processor runs, chosen when the program starts.
+// i % MarkWordBytes of words[i / MarkWordBytes] for a marked byte i and
+// clears it for another, in the words up to the one of the last byte, whose
+// bits after `size` it clears. The vectors look at every byte of those
+// words, so that `bytes` must have `size` rounded up to whole words to be
+// read. The form is the best that the processor runs, asked of it at each
+// call (a load and a test, once a block).
 void FindMarks(const char* bytes, std::size_t size, std::uint64_t* words);
 
 // The forms that FindMarks chooses among, which must agree: byte by byte

@@ -17,7 +17,9 @@ inline constexpr std::size_t FrequencyKeyLength = 7;
 inline constexpr std::size_t FrequencyPointPosition = 6;
 
 // A key as a number that orders as its text does, byte by byte as
-// unsigned: two keys compare exactly as their texts.
+// unsigned: two keys compare exactly as their texts. The meter band's
+// segments and the preset table's hash work on it, in a compare each, and
+// what it buys is in theirs (meter_band.cc, preset_table.h).
 class FrequencyKey {
  public:
   // The key of the first FrequencyKeyLength characters of `text`, which

@@ -80,7 +80,7 @@ void ItemReader::MakeRoom() {
   // again, and no walk looks at a word before that. The bytes move by whole
   // words, so that the reads that follow begin at a word: a block is then
   // marked in 8 words, not 9: 20 instructions a record, 2.3 %.
-  std::size_t from = std::min(keep_, position_) / 64 * 64;
+  std::size_t from = std::min(keep_, position_) / MarkWordBytes * MarkWordBytes;
   std::size_t shift = from - Front;
   std::memmove(window_.data() + Front, window_.data() + from, filled_ - from);
   position_ -= shift;
@@ -91,8 +91,9 @@ void ItemReader::MakeRoom() {
 void ItemReader::MarkRead(std::size_t from) {
   // The word the bytes begin in is marked again from its start: a read
   // that gave less than a block leaves it part marked.
-  std::size_t word = from / 64;
-  FindMarks(window_.data() + word * 64, filled_ - word * 64, marks_.data() + word);
+  std::size_t word = from / MarkWordBytes;
+  FindMarks(window_.data() + word * MarkWordBytes, filled_ - word * MarkWordBytes,
+            marks_.data() + word);
 }
 
 void ItemReader::EndDataAt(std::size_t at) {
@@ -122,9 +123,9 @@ template <class IsStop>
 [[gnu::always_inline]] inline std::size_t ItemReader::RunEnd(std::size_t base, IsStop is_stop) {
   // The marked bytes from position_ on, word by word of the marks, up to
   // the word of the last byte read, whose bits past it are clear.
-  const std::size_t end_word = (filled_ + 63) / 64;
-  std::size_t word = position_ / 64;
-  std::uint64_t bits = marks_[word] & (~std::uint64_t{0} << (position_ % 64));
+  const std::size_t end_word = (filled_ + MarkWordBytes - 1) / MarkWordBytes;
+  std::size_t word = position_ / MarkWordBytes;
+  std::uint64_t bits = marks_[word] & (~std::uint64_t{0} << (position_ % MarkWordBytes));
   // A byte's place in the item is its place in the window less that of
   // the run, plus `base` (the numbers wrap alike).
   const std::size_t to_place = base - position_;
@@ -142,12 +143,13 @@ template <class IsStop>
   if (bits != 0 || next_marked_word()) {
     for (;;) {
       // The marked bytes of one word of marks, in order.
-      const char* const bytes = window_.data() + word * 64;
-      const std::size_t first_place = word * 64 + to_place;
+      const char* const bytes = window_.data() + word * MarkWordBytes;
+      const std::size_t first_place = word * MarkWordBytes + to_place;
       for (; bits != 0; bits &= bits - 1) {
-        // Below 64, as bits is not 0; saying so spares extending the count
-        // to 64 bits.
-        const std::size_t bit = std::countr_zero(bits) & 63;
+        // Below MarkWordBytes, as bits is not 0; saying so spares
+        // extending the count to 64 bits.
+        const auto bit =
+            static_cast<std::size_t>(std::countr_zero(bits) & static_cast<int>(MarkWordBytes - 1));
         const char c = bytes[bit];
         // A byte above 127 first, the mark met most often in a text that
         // has such bytes, and laid out in the loop's line; none of them
@@ -157,7 +159,7 @@ template <class IsStop>
           continue;
         }
         if (is_stop(c)) {
-          stop = word * 64 + bit;
+          stop = word * MarkWordBytes + bit;
           if (c == EndOfFileMark) EndDataAt(stop);
           break;
         }

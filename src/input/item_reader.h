@@ -59,10 +59,10 @@ class ItemReader {
   // for what a caller puts before an item. Blocks are read one after the
   // other into it; when a block no longer fits, the bytes still needed
   // (those of the item being read, or read last) move to the front.
-  static constexpr std::size_t Front = 64;
+  static constexpr std::size_t Front = MarkWordBytes;
   static constexpr std::size_t WindowBlocks = 8;
   static constexpr std::size_t WindowBytes = Front + WindowBlocks * BlockSize;
-  static_assert(Front % 64 == 0 && BlockSize % 64 == 0);
+  static_assert(Front % MarkWordBytes == 0 && BlockSize % MarkWordBytes == 0);
   // The longest item left in the window, trailing spaces counted: while it
   // is kept, up to three more reads may come (one in it, one for the byte
   // after its line end, one when the caller asks whether the data end),
@@ -135,9 +135,9 @@ class ItemReader {
   // The bytes read. The mark finder looks at whole words of them, up to
   // the end of the word of the last byte read: within the window, as its
   // size is whole words.
-  alignas(64) std::array<char, WindowBytes> window_{};
+  alignas(MarkWordBytes) std::array<char, WindowBytes> window_{};
   // The marks of the window's bytes, word by word.
-  std::array<std::uint64_t, WindowBytes / 64> marks_{};
+  std::array<std::uint64_t, WindowBytes / MarkWordBytes> marks_{};
   // An item that is not left in the window.
   std::string item_;
   // Room for a delimiter, and apart for a high byte, at every place of an

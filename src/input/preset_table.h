@@ -72,7 +72,11 @@ class PresetTable {
  private:
   // The first entry of each key, in the slot of the key's hash or, when
   // an earlier key has that slot, in the first free one after it. More
-  // than twice as many slots as entries keep the searches short.
+  // than twice as many slots as entries keep the searches short. Found so,
+  // not by a search of the entries in file order, which gives the same
+  // codes, a preset costs 964 instructions a record less with the 200
+  // presets of bench/instructions.sh (909 a record with them, 1,873
+  // without).
   struct Slot {
     bool used = false;
     FrequencyKey key{"       "};

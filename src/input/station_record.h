@@ -16,14 +16,18 @@ namespace ravo {
 // A record is complete as soon as it is this long.
 inline constexpr std::size_t MinRecordLength = 280;
 // The characters of several bytes of a record are noted as far as this
-// position, past every column that a value is cut from.
+// position: it must be past every column that a value is cut from, the
+// last of which, STATUS, ends at 297 (row_fast_columns.h checks that);
+// 320 is that with room to spare, and its notes take 1,284 bytes.
 inline constexpr std::size_t WideNotedBefore = 320;
 
 // One assembled record: at least MinRecordLength positions long, no double
 // quote and no backslash. Its first positions are its frequency key.
 struct StationRecord {
   // Where the record lies: in the station list's window when it is one item
-  // left there, else in `joined`. Valid until the list is read again.
+  // left there, else in `joined`. Valid only until the next read of the
+  // list (the next AssembleStationRecord or ReadItem): that read may move
+  // the window and reuse `joined`.
   std::string_view text;
   // How its positions are counted: bytes, or the characters of a record
   // in UTF-8; and how many positions it has so.

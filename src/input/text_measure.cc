@@ -102,10 +102,6 @@ template <bool CheckRoom>
       place += 2;
       continue;
     }
-    if (lead <= 127) {
-      ++place;
-      continue;
-    }
     std::size_t length = SequenceLength(data + at, data + size);
     if (length == 0) {
       well_formed_ = false;
@@ -115,8 +111,9 @@ template <bool CheckRoom>
     note(at, length);
     place += length;
   }
+  // Well-formed, and with a byte above 127: a character of several bytes.
   characters_ = bytes_ - shift;
-  if (shift != 0) measure_ = Measure::Characters;
+  measure_ = Measure::Characters;
   if (wide_) *wide = {NoPosition, 0};
   wide_end_ = wide;
 }

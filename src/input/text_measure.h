@@ -43,7 +43,10 @@ std::optional<std::size_t> Utf8Characters(std::string_view text);
 // while its items are joined with spaces between them. A piece that is not
 // well-formed UTF-8 by itself makes the whole text so, since the spaces
 // keep the pieces apart. Only the bytes above 127 are looked at, where the
-// caller says they stand.
+// caller says they stand: the item reader has found them in its one look
+// at each block. Not looking at every byte again buys 1,522 instructions a
+// record on the plain list of bench/instructions.sh (909 a record with it,
+// 2,431 without), 1,551 on its UTF-8 twin (1,567 and 3,118).
 class GrowingMeasure {
  public:
   // `wide`, a room of one or more, where given, gets the characters of
@@ -56,7 +59,7 @@ class GrowingMeasure {
       : wide_(wide.data()), wide_end_(wide.data()), wide_full_(wide.data() + wide.size() - 1) {}
 
   // Adds a piece; `high_bytes` are the places in it of its bytes above
-  // 127, in order (places of other bytes among them are passed over).
+  // 127, in order, and of no other byte.
   void Add(std::string_view piece, std::span<const std::uint16_t> high_bytes) {
     if (high_bytes.empty()) {
       AddAscii(piece.size());

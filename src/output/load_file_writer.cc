@@ -75,10 +75,10 @@ void CloseUntouched(std::unique_ptr<ByteSink> sink) {
 
 }  // namespace
 
-LoadFileWriter OpenLoadFile(Files& files, const ItemReader& station_list) {
+LoadFileWriter OpenLoadFile(Files& files, std::optional<FileId> station_list) {
   const std::string name(LoadFileName);
   const std::string preset_name(PresetFileName);
-  auto is_list = [&](std::optional<FileId> id) { return id && id == station_list.Id(); };
+  auto is_list = [&](std::optional<FileId> id) { return id && id == station_list; };
   auto is_presets = [&](std::optional<FileId> id) { return id && id == files.IdOf(preset_name); };
   // By name first: a system may refuse to open the open station list, or
   // an input that may not be written, for writing, with another message.

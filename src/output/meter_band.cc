@@ -47,7 +47,10 @@ static_assert(LongestLabel() == LongestBandLabel);
 // The table as the keys see it: the points where the band of a key may
 // change, ascending, and for the keys from each point up to the next, the
 // label of the last row of the table that holds them (the later row wins
-// where rows overlap), or none.
+// where rows overlap), or none. A search of these, not a test of the 21
+// rows in turn, buys 131 instructions a record on the plain list of
+// bench/instructions.sh (909 a record, 1,040 testing the rows; 13 %), 130
+// on its UTF-8 twin (1,567 and 1,697).
 constexpr std::size_t MaxPoints = 2 * std::size(Table);
 // The points fill a power of two, those after the last beyond every key.
 struct Segments {

@@ -34,6 +34,23 @@ constexpr std::size_t MostBytesOf(const Piece& piece, std::size_t bytes_per_colu
   return 0;
 }
 
+// The graphic is the hour flags' own.
+static_assert(Graphic.width == HourGraphicLength);
+
+// The longest each physical line can be, its continuation mark counted and
+// its line end not, each column and code a byte: the lengths of the load
+// file's layout.
+static_assert([] {
+  std::array<std::size_t, RowLines> lines{};
+  std::size_t line = 0;
+  for (const Piece& piece : Row) {
+    lines[line] += MostBytesOf(piece, 1, 1);
+    if (EndsLine(piece)) lines[line++] -= 2;
+  }
+  return line == RowLines &&
+         lines == std::array<std::size_t, RowLines>{71, 72, 72, 72, 67, 72, 72, 12};
+}());
+
 // The longest row: its columns one byte each in a record measured in
 // bytes, up to a whole sequence in one measured in the characters of UTF-8;
 // a code of a preset file in UTF-8 up to a whole sequence in either.
@@ -69,8 +86,9 @@ static_assert([] {
   return true;
 }());
 
-// The same in the fast form: its whole word in one store, the bytes after
-// the text to be covered by the pieces that follow.
+// A short text (a preset or page code, the band's label) in the fast form:
+// its whole word in one store, the bytes after the text to be covered by
+// the pieces that follow.
 [[gnu::always_inline]] inline char* PutShortWord(char* at, const ShortText& text) {
   std::memcpy(at, text.word().data(), ShortText::Room);
   return at + text.size();
@@ -78,13 +96,13 @@ static_assert([] {
 
 // The fast form: each piece stored in its turn at its place in stores of a
 // whole word or more (StoredBytes), so that a text between two values is
-// one store of 4 and a column one or two of 16; what a store puts past its
+// one store of 4 and a column one or two of StoreBytes; what a store puts past its
 // piece, the pieces after it cover. Each piece is known when the program
 // is built, so that every copy has a size known then.
 template <std::size_t I>
 constexpr auto TextInWords = [] {
   constexpr std::string_view text = Row[I].text;
-  static_assert(text.size() <= 16);
+  static_assert(text.size() <= StoreBytes);
   std::array<char, StoredBytes(text.size())> stored{};
   for (std::size_t k = 0; k < text.size(); ++k) stored[k] = text[k];
   return stored;

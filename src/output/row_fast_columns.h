@@ -24,17 +24,21 @@
 
 namespace ravo {
 
+// The widest store of the fast form: 16 bytes, a vector register's.
+inline constexpr std::size_t StoreBytes = 16;
+
 // How the fast form stores a piece of `size` bytes: in one word of 4, 8 or
-// 16 bytes, or in words of 16 the last of which ends with the piece. What
+// StoreBytes bytes, or in words of StoreBytes the last of which ends with
+// the piece. What
 // it stores past the piece, the pieces after it cover, as each is stored
 // in its turn at its place; the row has room for it. Storing so, not byte
 // for byte exactly, buys 127 instructions a record of 889 on a list in
 // Latin-1 (14 %), 226 of 1,496 in UTF-8 (15 %).
 constexpr std::size_t StoredBytes(std::size_t size) {
-  return size <= 4 ? 4 : size <= 8 ? 8 : size <= 16 ? 16 : size;
+  return size <= 4 ? 4 : size <= 8 ? 8 : size <= StoreBytes ? StoreBytes : size;
 }
 // The most bytes that a store of the fast form puts past its piece.
-inline constexpr std::size_t MaxStoredPast = 16;
+inline constexpr std::size_t MaxStoredPast = StoreBytes;
 
 // Copies `Size` bytes so, when `from` has StoredBytes(Size) bytes to read;
 // else exactly.
@@ -42,20 +46,23 @@ template <std::size_t Size, bool Readable>
 [[gnu::always_inline]] inline void CopyInWords(char* to, const char* from) {
   if constexpr (!Readable) {
     std::memcpy(to, from, Size);
-  } else if constexpr (Size <= 16) {
+  } else if constexpr (Size <= StoreBytes) {
     std::memcpy(to, from, StoredBytes(Size));
   } else {
-    for (std::size_t at = 0; at + 16 < Size; at += 16) std::memcpy(to + at, from + at, 16);
-    std::memcpy(to + Size - 16, from + Size - 16, 16);
+    for (std::size_t at = 0; at + StoreBytes < Size; at += StoreBytes)
+      std::memcpy(to + at, from + at, StoreBytes);
+    std::memcpy(to + Size - StoreBytes, from + Size - StoreBytes, StoreBytes);
   }
 }
 
-// Copies `count` bytes, at least 16, of a size known only when a row is
-// written, reading none past them: in words of 16 from the first and one
+// Copies `count` bytes, at least StoreBytes, of a size known only when a
+// row is written, reading none past them: in words of StoreBytes from the
+// first and one
 // that ends with the last. It stores nothing past them.
 [[gnu::always_inline]] inline void CopyLongInWords(char* to, const char* from, std::size_t count) {
-  for (std::size_t at = 0; at + 16 < count; at += 16) std::memcpy(to + at, from + at, 16);
-  std::memcpy(to + count - 16, from + count - 16, 16);
+  for (std::size_t at = 0; at + StoreBytes < count; at += StoreBytes)
+    std::memcpy(to + at, from + at, StoreBytes);
+  std::memcpy(to + count - StoreBytes, from + count - StoreBytes, StoreBytes);
 }
 
 // Whether what the fast form reads of a column lies within the record's
@@ -67,13 +74,19 @@ constexpr bool WordsReadFit(Column c, std::size_t stored) {
 constexpr bool WordsReadFit(Column c) { return WordsReadFit(c, StoredBytes(c.width)); }
 
 // How many bytes the fast form copies of a column of a record in UTF-8
-// that holds characters of several bytes: at least 4 more than its width
-// as far as its stores of 16 go, no more than MaxStoredPast past it, so
-// that the stores of most such columns take all of their bytes. Copying
-// those in words, not exactly, buys 64 instructions a record of 1,496 on
-// a list in UTF-8 (4.3 %).
+// that holds characters of several bytes: its width and AccentRoom bytes
+// more, rounded up to whole stores of StoreBytes, but no more than
+// MaxStoredPast past its width, so that the stores of most such columns
+// take all of their bytes. Copying those in words, not exactly, buys 64
+// instructions a record of 1,496 on a list in UTF-8 (4.3 %).
+// AccentRoom: the bytes beyond one a character that a column copied so
+// still takes whole, as four accented letters of two bytes each, or one
+// character of four bytes and one of two; a column with more is copied
+// exactly.
+inline constexpr std::size_t AccentRoom = 4;
 constexpr std::size_t CopySize(Column c) {
-  return std::min((c.width + 4 + 15) / 16 * 16, c.width + MaxStoredPast);
+  return std::min((c.width + AccentRoom + StoreBytes - 1) / StoreBytes * StoreBytes,
+                  c.width + MaxStoredPast);
 }
 
 // Puts column C, whose bytes begin at `from`, in the fast form's stores.
@@ -228,7 +241,8 @@ struct CharacterColumns {
       // C.width where the words would read past the record's columns.
       // A column so narrow that its characters cannot have more bytes
       // never is.
-      static_assert(CopySize(C) >= 16 && (WordsReadFit(C, CopySize(C)) || C.width >= 16));
+      static_assert(CopySize(C) >= StoreBytes &&
+                    (WordsReadFit(C, CopySize(C)) || C.width >= StoreBytes));
       constexpr bool always_fits = MaxUtf8SequenceLength * C.width <= CopySize(C);
       if (WordsReadFit(C, CopySize(C)) && (always_fits || count <= CopySize(C))) [[likely]] {
         CopyInWords<CopySize(C), true>(at, text + from);
@@ -247,8 +261,8 @@ struct CharacterColumns {
   // the columns put them. A whole line copied so buys 38 instructions a
   // record of 1,496 on a list in UTF-8 (2.6 %).
   struct ShiftedColumns {
-    explicit ShiftedColumns(CharacterColumns& columns)
-        : text(columns.text + columns.places.Shift()), columns(columns) {}
+    explicit ShiftedColumns(CharacterColumns& of)
+        : text(of.text + of.places.Shift()), columns(of) {}
     template <Column C>
     [[gnu::always_inline]] char* PutInWords(char* at) {
       if constexpr (OutOfOrder(C)) {

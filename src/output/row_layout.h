@@ -1,17 +1,14 @@
 // The layout of a load-file row: the columns of a station record that make
 // its values, and the row's pieces in order, line by line. Both ways of
-// writing a row (row_plain.h, the rules as they read, and row_fast.h) walk
-// this one table and share nothing else.
+// writing a row (row_fast.h, the program's, and the reference converter
+// of the tests, the rules as they read) walk this one table and share
+// nothing else: it holds only the table, and includes nothing of the
+// program's.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
-
-#include "input/preset_table.h"
-#include "output/hour_flags.h"
-#include "output/meter_band.h"
 
 namespace ravo {
 
@@ -27,7 +24,6 @@ constexpr Column Freq{1, 7}, Station{8, 22}, Utc{30, 9}, Days{39, 7}, Language{4
     Af{179, 2}, Me{181, 2}, As{183, 2}, Au{185, 2}, Pa{187, 2}, Ciraf{189, 30}, Adm{224, 3},
     Country{227, 18}, Longi{245, 6}, Lati{251, 5}, Region{256, 20}, Stn{219, 5}, P{276, 1},
     Programme{277, 20};
-static_assert(Graphic.width == HourGraphicLength);
 
 // The first and the last characters of a value that a line break divides.
 constexpr Column Head(Column c, std::size_t width) { return {c.first, width}; }
@@ -90,33 +86,5 @@ constexpr bool EndsLine(const Piece& piece) {
   return piece.kind == Piece::Text && piece.text.ends_with("\r\n");
 }
 inline constexpr std::size_t RowLines = 8;
-
-// The most characters a piece takes: PRESET and PAGE the longer of a code
-// and NoPreset, the band its longest label.
-constexpr std::size_t LongestOf(const Piece& piece) {
-  switch (piece.kind) {
-    case Piece::Text: return piece.text.size();
-    case Piece::Cut: return piece.column.width;
-    case Piece::StatusValue: return Status.width;
-    case Piece::PresetValue: return std::max<std::size_t>(1, NoPreset.preset.size());
-    case Piece::PageValue: return std::max<std::size_t>(1, NoPreset.page.size());
-    case Piece::HourFlag: return 1;
-    case Piece::MeterBand: return LongestBandLabel;
-  }
-  return 0;
-}
-
-// The longest each physical line can be, its continuation mark counted and
-// its line end not: the lengths of the load file's layout.
-static_assert([] {
-  std::array<std::size_t, RowLines> lines{};
-  std::size_t line = 0;
-  for (const Piece& piece : Row) {
-    lines[line] += LongestOf(piece);
-    if (EndsLine(piece)) lines[line++] -= 2;
-  }
-  return line == RowLines &&
-         lines == std::array<std::size_t, RowLines>{71, 72, 72, 72, 67, 72, 72, 12};
-}());
 
 }  // namespace ravo

@@ -206,7 +206,8 @@ class Win32ConsoleDevice final : public ConsoleDevice {
     if (screen != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(screen, &info)) {
       const SMALL_RECT& window = info.srWindow;
       COORD top_left{0, window.Top};
-      DWORD cells = static_cast<DWORD>(info.dwSize.X) * (window.Bottom - window.Top);
+      DWORD cells =
+          static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(window.Bottom - window.Top);
       DWORD done;
       FillConsoleOutputCharacterA(screen, ' ', cells, top_left, &done);
       FillConsoleOutputAttribute(screen, info.wAttributes, cells, top_left, &done);

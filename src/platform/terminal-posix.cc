@@ -121,9 +121,9 @@ void RestoreTerminal() {
 RawMode::RawMode() {
   if (terminal_fd < 0) return;
   raw_modes = saved_modes;
-  raw_modes.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-  raw_modes.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
-  raw_modes.c_oflag &= ~OPOST;  // what is shown meanwhile says CR LF itself
+  raw_modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw_modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  raw_modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // what is shown meanwhile says CR LF itself
   raw_modes.c_cc[VMIN] = 1;
   raw_modes.c_cc[VTIME] = 0;
   // Every signal that would end the process as it stands, the stops, and

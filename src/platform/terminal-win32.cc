@@ -52,8 +52,8 @@ void RestoreConsoleModes() {
 
 RawConsole::RawConsole() {
   if (!saved.input) return;
-  DWORD input =
-      saved.input_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+  DWORD input = saved.input_mode &
+                ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
   InterlockedExchange(&raw_active, 1);
   SetConsoleCP(GetACP());
   SetConsoleOutputCP(GetACP());

@@ -64,7 +64,7 @@ void Convert(Console& console, Files& files, OpenFiles& open) {
   if (name.empty()) name = DefaultStationList;
 
   open.station_list.emplace(OpenForReading(files, name, StationListFile));
-  open.load_file.emplace(OpenLoadFile(files, *open.station_list));
+  open.load_file.emplace(OpenLoadFile(files, open.station_list->Id()));
   open.preset_file.emplace(OpenPresetFile(files, open.load_file->Id()));
 
   PresetTable presets;

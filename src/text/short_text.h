@@ -13,7 +13,9 @@ namespace ravo {
 
 // At most ShortText::MaxSize bytes, held in a word of Room bytes whose
 // bytes after the text are spaces: so that a row puts the whole word with
-// one store and then steps on by the size.
+// one store and then steps on by the size. That is one of the fast row's
+// stores of whole words, which together buy what StoredBytes
+// (output/row_fast_columns.h) says.
 class ShortText {
  public:
   // A code is one character, of up to a whole UTF-8 sequence; a band label

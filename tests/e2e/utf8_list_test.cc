@@ -8,8 +8,10 @@
 
 #include <map>
 
+#include "reference/reference.h"
 #include "support/load_file_rows.h"
 #include "support/process.h"
+#include "support/reference_files.h"
 #include "support/utf8.h"
 
 namespace ravo::testing {
@@ -92,6 +94,10 @@ Conversion Convert(const std::string& list, const std::string& presets) {
   folder.Put("PRESETS.TXT", presets);
   Conversion run{RunProgram(folder.path(), "\r\n"), ""};
   run.load_file = folder.Get("VUVORUZ.OUT");
+  // Every run writes the reference's load file.
+  reference::Conversion expected = reference::Convert(list, presets);
+  EXPECT_EQ(LoadFilesDiffer(run.load_file, expected.load_file), "");
+  EXPECT_EQ(run.outcome.status, expected.failure ? 1 : 0);
   return run;
 }
 

@@ -4,9 +4,10 @@
 
 #include <random>
 
-#include "input/item_reader_plain.h"
+#include "reference/reference.h"
 #include "support/item_readings.h"
 #include "support/memory_io.h"
+#include "support/reference_check.h"
 
 namespace ravo {
 namespace {
@@ -120,21 +121,22 @@ TEST_P(ItemReaderTest, ReadsItemsByTheByteRules) {
   }
 }
 
-// The plain reader, read as its callers read it, its notes left out.
-Reading PlainReadAll(const std::string& bytes, std::size_t chunk) {
-  PlainItemReader reader(std::make_unique<StringSource>(bytes, chunk), 1);
+// The reference's reader, read as its callers read it.
+Reading ReferenceReadAll(const std::string& bytes) {
+  reference::ItemReader reader(bytes, 1);
   Reading reading;
   try {
     while (!reader.AtEnd()) reading.items.push_back(reader.ReadItem());
-  } catch (const Failure& failure) {
-    reading.failure = failure.message;
+  } catch (const reference::Failure& failure) {
+    reading.failure = failure.site == reference::Site::ItemPastEnd ? Message::InputPastEndOfFile
+                                                                   : Message::IllegalFunctionCall;
   }
   return reading;
 }
 
-TEST_P(ItemReaderTest, ThePlainReaderReadsByTheByteRules) {
+TEST(ReferenceItemReader, ReadsByTheByteRules) {
   for (const auto& c : Cases) {
-    EXPECT_EQ(PlainReadAll(c.bytes, GetParam()), c.expected) << c.name;
+    EXPECT_EQ(ReferenceReadAll(c.bytes), c.expected) << c.name;
   }
 }
 
@@ -247,36 +249,43 @@ TEST(ItemReader, ItemsOfEveryLengthAsTheFileGoesOn) {
   }
 }
 
-// The windowed reader reads `bytes` as the plain one does: the same items,
-// the same places noted in them, the same failure, however the bytes arrive
+// The windowed reader reads `bytes` as the reference does: the same items,
+// the places in them that the reader must note, the same failure, however the bytes arrive
 // and however the reader is called: in each way of `calls`, the bytes
 // arriving `chunks` at a time, and `other_chunks` at a time in the others.
 void ExpectReadAlike(const std::string& bytes, std::initializer_list<std::size_t> chunks,
                      const std::string& name, Calls calls_first = Calls::AtEndFirst,
                      std::initializer_list<std::size_t> other_chunks = {}) {
   for (Calls calls : AllCalls) {
-    NotedReading plain = ReadNoted<PlainItemReader>(bytes, BlockSize, calls);
+    NotedReading expected = testing::ReferenceReading(bytes, calls);
     for (std::size_t chunk :
          calls == calls_first || other_chunks.size() == 0 ? chunks : other_chunks) {
-      ASSERT_EQ(ReadNoted<ItemReader>(bytes, chunk, calls), plain)
+      ASSERT_EQ(ReadNoted<ItemReader>(bytes, chunk, calls), expected)
           << name << ", chunk " << chunk << ", calls " << static_cast<int>(calls);
     }
   }
 }
 
-// The plain reader notes what the rule says: the places of the quotes and
+// The reader notes what the record needs: the places of the quotes and
 // backslashes of an item, and apart of its bytes above 127; and fails with
 // the location of its file.
-TEST(PlainItemReader, NotesPlacesAndFailsWithItsLocation) {
-  PlainItemReader reader(std::make_unique<StringSource>("\t\x80\"x\\\x7f,\"\\\xff\", \t"), 3);
-  EXPECT_EQ(reader.ReadItem(), "\x80\"x\\\x7f");
-  EXPECT_EQ(reader.Delimiters(), (std::vector<std::uint16_t>{1, 3}));
-  EXPECT_EQ(reader.HighBytes(), (std::vector<std::uint16_t>{0}));
-  EXPECT_EQ(reader.ReadItem(), "\\\xff");
-  EXPECT_EQ(reader.Delimiters(), (std::vector<std::uint16_t>{0}));
-  EXPECT_EQ(reader.HighBytes(), (std::vector<std::uint16_t>{1}));
+TEST(ItemReader, NotesPlacesAndFailsWithItsLocation) {
+  ItemReader reader(std::make_unique<StringSource>("\t\x80\"x\\\x7f,\"\\\xff\", \t"), 3);
+  auto item = [&] {
+    std::span<char> read = reader.ReadItem();
+    return std::string(read.begin(), read.end());
+  };
+  auto places = [](std::span<const std::uint16_t> at) {
+    return std::vector<std::uint16_t>(at.begin(), at.end());
+  };
+  EXPECT_EQ(item(), "\x80\"x\\\x7f");
+  EXPECT_EQ(places(reader.Delimiters()), (std::vector<std::uint16_t>{1, 3}));
+  EXPECT_EQ(places(reader.HighBytes()), (std::vector<std::uint16_t>{0}));
+  EXPECT_EQ(item(), "\\\xff");
+  EXPECT_EQ(places(reader.Delimiters()), (std::vector<std::uint16_t>{0}));
+  EXPECT_EQ(places(reader.HighBytes()), (std::vector<std::uint16_t>{1}));
   EXPECT_FALSE(reader.AtEnd());
-  EXPECT_EQ(reader.ReadItem(), "");  // the tab is removed
+  EXPECT_EQ(item(), "");  // the tab is removed
   EXPECT_TRUE(reader.Delimiters().empty());
   EXPECT_TRUE(reader.AtEnd());
   try {
@@ -286,15 +295,15 @@ TEST(PlainItemReader, NotesPlacesAndFailsWithItsLocation) {
     EXPECT_EQ(Report(failure).text(),
               "Input past end of file in module RAVO     at address 2010:0233");
   }
-  EXPECT_EQ(ReadNoted<PlainItemReader>(std::string(32768, 'x'), 512, Calls::AtEndFirst).failure,
+  EXPECT_EQ(testing::ReferenceReading(std::string(32768, 'x'), Calls::AtEndFirst).failure,
             "Illegal function call in module RAVO     at address 2010:0341");
 }
 
-// The text limit in both readers, at it and one past it, for each kind of
+// The text limit in the reader and the reference, at it and one past it, for each kind of
 // item. Trailing spaces beyond it do not count in an unquoted item; after a
 // tab and a double quote every byte up to the item's end counts, its
 // trailing spaces too.
-TEST(ItemReader, TextLimitAsThePlainReader) {
+TEST(ItemReader, TextLimitAsTheReference) {
   const std::string full(MaxTextLength, 'x');
   const std::string illegal = "Illegal function call in module RAVO     at address 2010:0341";
   const struct {
@@ -314,15 +323,15 @@ TEST(ItemReader, TextLimitAsThePlainReader) {
   };
   for (const auto& c : cases) {
     ExpectReadAlike(c.bytes, {1, 512}, "case of " + std::to_string(c.bytes.size()) + " bytes");
-    EXPECT_EQ(ReadNoted<PlainItemReader>(c.bytes, 512, Calls::AtEndFirst).failure, c.failure)
+    EXPECT_EQ(testing::ReferenceReading(c.bytes, Calls::AtEndFirst).failure, c.failure)
         << c.bytes.size() << " bytes";
   }
 }
 
 // Every file of up to four bytes from the bytes that have a rule (and one
-// that has none), and of up to five from the separators: the two readers
-// read each alike, with and without a byte-order mark in front.
-TEST(ItemReader, ReadsEveryShortFileAsThePlainReader) {
+// that has none), and of up to five from the separators: the reader reads
+// each as the reference does, with and without a byte-order mark in front.
+TEST(ItemReader, ReadsEveryShortFileAsTheReference) {
   auto every = [](std::string_view alphabet, std::size_t longest, const std::string& prefix) {
     std::vector<std::size_t> digits;
     for (std::size_t length = 0; length <= longest; ++length) {
@@ -372,8 +381,8 @@ TEST(ItemReader, EndOfFileMarkAtEveryPlace) {
 // Random files of items short and long, quoted and not, with every kind of
 // line end, blanks, NULs, backslashes and bytes above 127, some past what
 // the reader leaves in its window and some at the text limit: the windowed
-// reader reads each as the plain one does.
-TEST(ItemReader, ReadsRandomFilesAsThePlainReader) {
+// reader reads each as the reference does.
+TEST(ItemReader, ReadsRandomFilesAsTheReference) {
   std::mt19937 random(37);
   auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
   const std::string pieces[] = {"a",    "bc",   " ",    "   ",      "\t",
@@ -408,22 +417,28 @@ TEST(ItemReader, ReadsRandomFilesAsThePlainReader) {
 
 // A read of the file that fails, at every read of a file that has a
 // byte-order mark, items of every kind and blocks of every size: the
-// windowed reader gives the items before it as the plain one does, and then
-// the same failure.
+// windowed reader gives items that the reference gives, in its order, and
+// then the read's failure.
 TEST(ItemReader, FailedReadAtEveryRead) {
   const std::string bytes = Mark + "ab, c\r\n\t" + DQ + "d" + DQ + "e\n\r" + DQ + "f,\n" + DQ +
                             " ,g\r" + std::string(1500, 'h') + '\0' + std::string(1500, 'h') +
                             "\r\n" + std::string(1000, ' ');
-  for (std::size_t chunk : {1, 2, 3, 512}) {
-    const int reads = static_cast<int>(bytes.size() / chunk) + 2;
-    for (int fail_at = 1; fail_at <= reads; fail_at += fail_at < 40 ? 1 : 37) {
-      for (Calls calls : AllCalls) {
-        NotedReading plain = ReadNoted<PlainItemReader>(bytes, chunk, calls, fail_at);
-        ASSERT_EQ(ReadNoted<ItemReader>(bytes, chunk, calls, fail_at), plain)
+  const std::string failed = "Path/File access error in module RAVO     at address 2010:0121";
+  for (Calls calls : AllCalls) {
+    const NotedReading whole = testing::ReferenceReading(bytes, calls);
+    for (std::size_t chunk : {1, 2, 3, 512}) {
+      const int reads = static_cast<int>(bytes.size() / chunk) + 2;
+      for (int fail_at = 1; fail_at <= reads; fail_at += fail_at < 40 ? 1 : 37) {
+        NotedReading read = ReadNoted<ItemReader>(bytes, chunk, calls, fail_at);
+        ASSERT_LE(read.items.size(), whole.items.size())
+            << "chunk " << chunk << ", read " << fail_at;
+        EXPECT_TRUE(std::equal(read.items.begin(), read.items.end(), whole.items.begin()))
             << "chunk " << chunk << ", read " << fail_at << " fails";
+        if (read.failure != whole.failure) {
+          EXPECT_EQ(read.failure, failed) << "chunk " << chunk << ", read " << fail_at;
+        }
         if (fail_at == 1) {
-          EXPECT_EQ(plain.failure,
-                    "Path/File access error in module RAVO     at address 2010:0121");
+          EXPECT_EQ(read.failure, failed);
         }
       }
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "reference/reference.h"
 #include "support/memory_io.h"
+#include "support/reference_check.h"
 
 namespace ravo {
 namespace {
@@ -228,6 +230,103 @@ TEST(AssembleStationRecord, RecordInUtf8CountsCharacters) {
   // characters at its end, is not: a piece that is not UTF-8 stays in it.
   auto mixed = AssembleAll(Filled(" 9500.0 \xF1", 100) + "\r\n" + Filled(enye, 200) + "\r\n");
   EXPECT_EQ(mixed.measures, std::vector<Measure>{Measure::Bytes});
+}
+
+// The records of a list as the program assembles them and as the
+// reference does, each record with its measure, and the failure's report.
+struct Assembled {
+  std::vector<std::string> records;
+  std::vector<bool> in_characters;
+  std::optional<std::string> failure;
+  friend bool operator==(const Assembled&, const Assembled&) = default;
+};
+
+Assembled ProgramRecords(const std::string& bytes) {
+  ItemReader reader(std::make_unique<StringSource>(bytes), 1);
+  Assembled result;
+  StationRecord record;
+  try {
+    while (!reader.AtEnd()) {
+      AssembleStationRecord(reader, record);
+      result.records.emplace_back(record.text);
+      result.in_characters.push_back(record.measure == Measure::Characters);
+    }
+  } catch (const Failure& failure) {
+    result.failure = std::string(Report(failure).text());
+  }
+  return result;
+}
+
+Assembled ReferenceRecords(const std::string& bytes) {
+  reference::ItemReader reader(bytes, reference::StationListFile);
+  Assembled result;
+  try {
+    while (!reader.AtEnd()) {
+      result.records.push_back(reference::AssembleStationRecord(reader));
+      result.in_characters.push_back(reference::MeasureOf(result.records.back()) ==
+                                     reference::Measure::Characters);
+    }
+  } catch (const reference::Failure& failure) {
+    result.failure = testing::ReportOf(failure);
+  }
+  return result;
+}
+
+// The records of lists that put the assembly's ways to the test, as the
+// reference assembles them: first items aligned in the reader's window and
+// copied out of it, double quotes and backslashes in every item of a
+// record, records of exactly 280 characters in bytes and in UTF-8, and
+// items that push a record past the text limit.
+TEST(AssembleStationRecord, AsTheReference) {
+  const std::string enye = "\xC3\xB1";
+  const std::string before = Filled(" 9500.0", 280) + "\r\n";
+  const std::string illegal = "Illegal function call in module RAVO     at address 2020:0050";
+  const struct {
+    const char* name;
+    std::string list;
+    std::optional<std::string> failure = std::nullopt;
+  } cases[] = {
+      {"aligned in the window", Filled("6000.0 A", 290) + "\r\n"},
+      {"aligned in the window after a record", before + Filled(".5 A", 290) + "\r\n"},
+      {"aligned, copied out of a quoted item", before + "\"" + Filled("15.5 Q", 290) + "\"\r\n"},
+      {"aligned, copied out past a NUL",
+       before + std::string("95\0", 3) + Filled("0.0", 290) + "\r\n"},
+      {"aligned and joined", Filled("6000.0 A", 100) + "\r\n" + Filled("b", 200) + "\r\n"},
+      {"quotes and backslashes in every item", Filled("6000.0 \"a\\", 100) + "\r\n" +
+                                                   Filled("\\b\"", 100) + ",\"c\\\"" +
+                                                   Filled(" d\"\\", 100) + "\r\n"},
+      {"a quote and a backslash at a record's end",
+       Filled("9500.0", 150) + "\r\n" + Filled("x", 128) + "\"\\\r\n"},
+      {"a quote ending the item that completes a record",
+       Filled("9500.0", 277) + "\r\n\"a\\\"\r\n"},
+      {"exactly 280 bytes", Filled(" 9500.0", 280) + "\r\n" + Filled("15100.0", 280) + "\r\n"},
+      {"exactly 280 characters in UTF-8", Filled(" 9500.0 " + enye + enye, 282) + "\r\n"},
+      {"279 characters in UTF-8, joined", Filled(" 9500.0 " + enye + enye, 281) + "\r\nz\r\n"},
+      {"280 bytes of UTF-8, joined", Filled(" 9500.0 " + enye, 280) + "\r\nz\r\n"},
+      // Bytes above 127 that are not UTF-8: the record is measured in bytes,
+      // and is complete by itself; in characters it would take the next line.
+      {"a surrogate", Filled(" 9500.0 \xED\xA0\x80" + enye, 281) + "\r\n" + before},
+      {"an overlong character", Filled(" 9500.0 \xC1\xBF" + enye, 281) + "\r\n" + before},
+      {"a character above U+10FFFF", Filled(" 9500.0 \xF4\x90\x80\x80", 281) + "\r\n" + before},
+      {"a lone lead byte after a character of two",
+       Filled(" 9500.0 " + enye + "\xC3x", 281) + "\r\n" + before},
+      {"a sequence cut short at the record's end",
+       Filled(" 9500.0 " + enye, 281) + "\xE2\x82\r\n" + before},
+      {"exactly 280 joined", Filled(" 9500.0", 139) + "," + Filled("y", 140) + "\r\n"},
+      {"an item that pushes the record past the text limit",
+       Filled(" 9500.0", 100) + "\r\n" + std::string(MaxTextLength - 100, 'z') + "\r\n", illegal},
+      {"an item that fills the record to the text limit",
+       Filled(" 9500.0", 100) + "\r\n" + std::string(MaxTextLength - 101, 'z') + "\r\n"},
+      {"alignment that pushes the first item past the text limit",
+       Filled("9500.0", MaxTextLength) + "\r\n", illegal},
+      {"the list ends inside a record", before + "short\r\n",
+       "Input past end of file in module RAVO     at address 2010:0231"},
+  };
+  for (const auto& c : cases) {
+    const Assembled expected = ReferenceRecords(c.list);
+    EXPECT_EQ(expected.failure, c.failure) << c.name;
+    EXPECT_EQ(ProgramRecords(c.list), expected) << c.name;
+  }
 }
 
 }  // namespace

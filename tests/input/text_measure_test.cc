@@ -121,7 +121,7 @@ TEST(GrowingMeasure, PlacesOfTheWideCharacters) {
   GrowingMeasure measure(room);
   measure.AddAscii(2);
   std::string first = "a\xC3\xB1\"b\xF0\x9F\x93\xBB";
-  measure.Add(first, std::vector<std::uint16_t>{1, 2, 3, 5, 6, 7, 8});
+  measure.Add(first, HighBytes(first));
   measure.AddAscii(1);
   measure.Add("\xE2\x82\xAC", HighBytes("\xE2\x82\xAC"));
   // "  a" n-tilde '"' "b" radio " " euro: positions 3, 6 and 8.

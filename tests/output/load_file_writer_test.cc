@@ -104,7 +104,7 @@ TEST(OpenLoadFile, RefusesAFileThatTheRunReads) {
     if (c.renamed_to) files.before_open = [&] { files.Link("VUVORUZ.OUT", c.renamed_to); };
     const std::string load_file = c.renamed_to ? c.renamed_to : "VUVORUZ.OUT";
     try {
-      LoadFileWriter writer = OpenLoadFile(files, list);
+      LoadFileWriter writer = OpenLoadFile(files, list.Id());
       EXPECT_FALSE(c.refusal) << c.name;
       EXPECT_TRUE(files.sink.emptied) << c.name;
       EXPECT_EQ(files.Get(load_file), "") << c.name;

@@ -1,4 +1,4 @@
-// The fast form of the row against the plain form of the rules: for whole
+// The program's row against the reference converter's: for whole
 // lists (the examples, their twin in UTF-8, the fuzzer's seeds, generated
 // lists), record by record and as the load file of a whole run, and for
 // records that put a character of several bytes at every place of the
@@ -16,9 +16,9 @@
 
 #include "input/station_record.h"
 #include "output/row_layout.h"
-#include "output/row_plain.h"
 #include "run/run_driver.h"
 #include "support/memory_io.h"
+#include "support/reference_check.h"
 #include "support/rows.h"
 #include "support/utf8.h"
 
@@ -27,24 +27,19 @@ namespace {
 
 using testing::FastRow;
 using testing::MakeRecord;
-using testing::PlainRowOf;
+using testing::ReferenceRow;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-PresetTable Presets(const std::string& bytes) {
-  PresetTable table;
-  ItemReader preset_file(std::make_unique<testing::StringSource>(bytes), 3);
-  LoadPresetTable(preset_file, table);
-  return table;
-}
+testing::Presets Presets(const std::string& bytes) { return testing::LoadPresets(bytes); }
 
 // Each record of `list` as it is assembled, in both forms; a record in
-// UTF-8 in its own measure and in bytes. The plain rows of the records,
+// UTF-8 in its own measure and in bytes. The reference rows of the records,
 // as many as are assembled before the list ends or fails.
-std::string ExpectFormsAgree(const std::string& list, const PresetTable& presets,
+std::string ExpectFormsAgree(const std::string& list, const testing::Presets& presets,
                              const std::string& name) {
   ItemReader reader(std::make_unique<testing::StringSource>(list), 1);
   StationRecord record, in_bytes;
@@ -54,12 +49,12 @@ std::string ExpectFormsAgree(const std::string& list, const PresetTable& presets
     while (!reader.AtEnd()) {
       AssembleStationRecord(reader, record);
       ++records;
-      rows += PlainRowOf(record, presets);
-      EXPECT_EQ(FastRow(record, presets), PlainRowOf(record, presets))
+      rows += ReferenceRow(record, presets.reference);
+      EXPECT_EQ(FastRow(record, presets.program), ReferenceRow(record, presets.reference))
           << name << ", record " << records << ": " << record.text;
       if (record.measure == Measure::Characters) {
         MakeRecord(record.text, in_bytes, testing::ReadAs::InBytes);
-        EXPECT_EQ(FastRow(in_bytes, presets), PlainRowOf(in_bytes, presets))
+        EXPECT_EQ(FastRow(in_bytes, presets.program), ReferenceRow(in_bytes, presets.reference))
             << name << ", record " << records << " in bytes";
       }
     }
@@ -106,7 +101,7 @@ std::string GeneratedList(unsigned seed, std::size_t lines) {
   return list;
 }
 
-TEST(RowFast, AgreesWithThePlainRowOverWholeLists) {
+TEST(RowFast, AgreesWithTheReferenceOverWholeLists) {
   const std::string sample = ReadFile(std::string(RAVO_EXAMPLES) + "/ilgsteng.txt");
   const std::string presets = ReadFile(std::string(RAVO_EXAMPLES) + "/PRESETS.TXT");
   // Characters of three and four bytes in the twins, for two of Latin-1.
@@ -135,12 +130,13 @@ TEST(RowFast, AgreesWithThePlainRowOverWholeLists) {
     }
   }
   // Each record alike, and the load file of the run the header row and the
-  // plain rows.
+  // reference rows, and the whole run the reference's.
   for (const auto& input : inputs) {
     std::string rows = ExpectFormsAgree(input.list, Presets(input.presets), input.name);
     EXPECT_EQ(LoadFileOfRun(input.list, input.presets), HeaderRow() + rows) << input.name;
+    EXPECT_EQ(testing::DifferenceOfRun(input.list, input.presets), "") << input.name;
   }
-  // The plain rows of the sample are the load file kept as its fixture.
+  // The reference rows of the sample are the load file kept as its fixture.
   EXPECT_EQ(HeaderRow() + ExpectFormsAgree(sample, Presets(presets), "the sample"),
             ReadFile(std::string(RAVO_FIXTURES) + "/sample.out"));
 }
@@ -170,8 +166,8 @@ std::string RecordWith(std::size_t length, std::string_view wide, std::size_t fi
 // position before it or after it. So at the first and the last place of
 // every column, on both sides of every line break, in STN and STATUS,
 // which the row takes out of the record's order, and in the frequency key.
-TEST(RowFast, AgreesWithThePlainRowForEveryPlaceOfACharacterOfSeveralBytes) {
-  const PresetTable presets = Presets("9500.0 A 1\r\n");
+TEST(RowFast, AgreesWithTheReferenceForEveryPlaceOfACharacterOfSeveralBytes) {
+  const testing::Presets presets = Presets("9500.0 A 1\r\n");
   StationRecord record;
   for (std::string_view wide : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x93\xBB"}) {
     for (std::size_t length :
@@ -186,7 +182,7 @@ TEST(RowFast, AgreesWithThePlainRowForEveryPlaceOfACharacterOfSeveralBytes) {
           MakeRecord(text, record);
           ASSERT_EQ(record.measure, Measure::Characters);
           ASSERT_EQ(record.length, length);
-          EXPECT_EQ(FastRow(record, presets), PlainRowOf(record, presets))
+          EXPECT_EQ(FastRow(record, presets.program), ReferenceRow(record, presets.reference))
               << "length " << length << ", at " << at << ": " << text;
         }
       }
@@ -198,8 +194,8 @@ TEST(RowFast, AgreesWithThePlainRowForEveryPlaceOfACharacterOfSeveralBytes) {
 // fast form stops reading a column in whole words and around STATUS, with
 // a byte above 127 that is not UTF-8 at either end of it; and the same of
 // ASCII alone read in characters.
-TEST(RowFast, AgreesWithThePlainRowForRecordsInBytesOfEveryLengthNearTheEnd) {
-  const PresetTable presets = Presets("9500.0 A 1\r\n");
+TEST(RowFast, AgreesWithTheReferenceForRecordsInBytesOfEveryLengthNearTheEnd) {
+  const testing::Presets presets = Presets("9500.0 A 1\r\n");
   StationRecord record;
   for (std::size_t length = MinRecordLength; length <= Status.first + 3; ++length) {
     std::string text = RecordWith(length, "x", 0, 0);
@@ -207,11 +203,13 @@ TEST(RowFast, AgreesWithThePlainRowForRecordsInBytesOfEveryLengthNearTheEnd) {
     text.back() = '\xF1';
     MakeRecord(text, record);
     ASSERT_EQ(record.measure, Measure::Bytes);
-    EXPECT_EQ(FastRow(record, presets), PlainRowOf(record, presets)) << "length " << length;
+    EXPECT_EQ(FastRow(record, presets.program), ReferenceRow(record, presets.reference))
+        << "length " << length;
     // Without those bytes, read in characters, which are its bytes.
     std::string ascii = RecordWith(length, "x", 0, 0);
     MakeRecord(ascii, record, testing::ReadAs::InCharacters);
-    EXPECT_EQ(FastRow(record, presets), PlainRowOf(record, presets)) << "length " << length;
+    EXPECT_EQ(FastRow(record, presets.program), ReferenceRow(record, presets.reference))
+        << "length " << length;
   }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "output/row_fast.h"
-#include "output/row_plain.h"
+#include "reference/reference.h"
 #include "support/load_file_rows.h"
 #include "support/memory_io.h"
 
@@ -68,8 +68,8 @@ std::vector<std::string> Values(const std::vector<std::string>& lines) {
   return rows.empty() ? std::vector<std::string>{} : testing::Values(rows[0]);
 }
 
-// The row of `record` in the program's fast form, which the plain form of
-// the rules must write alike.
+// The row of `record` in the program's fast form, which the reference
+// converter must write alike.
 std::string Convert(const std::string& record, const std::string& presets = "",
                     Measure measure = Measure::Bytes) {
   ItemReader reader(std::make_unique<testing::StringSource>(presets), 3);
@@ -101,7 +101,13 @@ std::string Convert(const std::string& record, const std::string& presets = "",
   station.wide = wide;
   ConvertRecord(station, table, writer);
   writer.Close();
-  EXPECT_EQ(sink.bytes, PlainRow(record, measure, table)) << "the plain form differs";
+  reference::ItemReader reference_reader(presets, reference::PresetFile);
+  EXPECT_EQ(sink.bytes,
+            reference::ConvertRecord(record,
+                                     measure == Measure::Characters ? reference::Measure::Characters
+                                                                    : reference::Measure::Bytes,
+                                     reference::LoadPresetTable(reference_reader)))
+      << "the reference differs";
   return sink.bytes;
 }
 

@@ -67,6 +67,29 @@ TEST(RunConversion, ConvertsTheListNamedInTheReply) {
   EXPECT_TRUE(run.files.sink.closed);
 }
 
+// Every file read is closed once, at the end of the run and at a failure
+// stop alike: the station list when it has ended, the preset file last.
+TEST(RunConversion, ClosesEveryFileItReads) {
+  const struct {
+    const char* name;
+    std::string presets;
+    std::string list;
+  } cases[] = {
+      {"a normal end", "9500.0 A 1\r\n", List},
+      {"a list that ends inside a record", "9500.0 A 1\r\n", List + "short\r\n"},
+      {"a preset file that ends with spaces", "9500.0 A 1\r\n  ", List},
+  };
+  for (const auto& c : cases) {
+    Session run{0, FakeConsole({""}), {}};
+    run.files.Put("ilgsteng.txt", c.list);
+    run.files.Put("PRESETS.TXT", c.presets);
+    Start(run);
+    EXPECT_EQ(run.files.closed, (std::vector<std::string>{"ilgsteng.txt", "PRESETS.TXT"}))
+        << c.name;
+    EXPECT_TRUE(run.files.sink.closed) << c.name;
+  }
+}
+
 TEST(RunConversion, EmptyRepliesTakeTheDefaultList) {
   for (std::string reply : {"", "    ", "\"\""}) {
     Session run{0, FakeConsole({reply}), {}};

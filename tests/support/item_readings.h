@@ -1,7 +1,7 @@
-// A file read item by item with either item reader, and all that the reader
+// A file read item by item with the item reader, and all that the reader
 // tells its callers: each item with the places it notes in it, and the
-// failure that stopped the reading, if one did. The windowed reader must
-// read every file as the plain one does.
+// failure that stopped the reading, if one did. The reader must read every
+// file as the reference converter's does (support/reference_check.h).
 #pragma once
 
 #include <cstdint>
@@ -79,8 +79,8 @@ class FailingSource final : public ByteSource {
   int fail_at_;
 };
 
-// Reads `bytes`, arriving `chunk` at a time, with a `Reader` (ItemReader or
-// PlainItemReader), called as `calls` says; with `fail_at` = N, the Nth
+// Reads `bytes`, arriving `chunk` at a time, with a `Reader` (ItemReader),
+// called as `calls` says; with `fail_at` = N, the Nth
 // read of the file fails.
 template <class Reader>
 NotedReading ReadNoted(const std::string& bytes, std::size_t chunk, Calls calls, int fail_at = 0) {

@@ -117,7 +117,9 @@ class MemoryFiles final : public Files {
     opened.push_back(name);
     auto it = files_.find(Resolve(name));
     if (it == files_.end()) Fail(Message::FileNotFound, ForFile(site::OpenInput, file_number));
-    return std::make_unique<StringSource>(it->second, BlockSize, IdOfFile(Resolve(name)));
+    return std::make_unique<ClosingSource>(
+        std::make_unique<StringSource>(it->second, BlockSize, IdOfFile(Resolve(name))), name,
+        closed);
   }
   std::optional<FileId> IdOf(const std::string& name) override {
     if (!files_.count(Resolve(name))) return std::nullopt;
@@ -138,8 +140,30 @@ class MemoryFiles final : public Files {
   int fail_at = 0;
   std::function<void()> before_open;
   std::vector<std::string> opened;
+  // The names of the files read that were closed, in the order of their
+  // closing.
+  std::vector<std::string> closed;
 
  private:
+  // A file read that notes its name when it is closed.
+  class ClosingSource final : public ByteSource {
+   public:
+    ClosingSource(std::unique_ptr<StringSource> source, std::string name,
+                  std::vector<std::string>& closed)
+        : source_(std::move(source)), name_(std::move(name)), closed_(closed) {}
+    std::size_t Read(std::span<char> buffer) override { return source_->Read(buffer); }
+    void Close() override {
+      source_->Close();
+      closed_.push_back(name_);
+    }
+    std::optional<FileId> Id() const override { return source_->Id(); }
+
+   private:
+    std::unique_ptr<StringSource> source_;
+    std::string name_;
+    std::vector<std::string>& closed_;
+  };
+
   std::string Resolve(const std::string& name) const {
     auto it = links_.find(name);
     return it == links_.end() ? name : it->second;

@@ -1,5 +1,5 @@
 // Station records made from a text, and their rows in the program's fast
-// form and in the plain form of the rules, for holding the two equal.
+// form and in the reference converter's, for holding the two equal.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include "input/text_measure.h"
 #include "output/load_file_writer.h"
 #include "output/row_fast.h"
-#include "output/row_plain.h"
+#include "reference/reference.h"
 #include "support/memory_io.h"
 
 namespace ravo::testing {
@@ -57,9 +57,29 @@ inline std::string FastRow(const StationRecord& record, const PresetTable& prese
   return sink.bytes;
 }
 
-// The row of the rules as they read.
-inline std::string PlainRowOf(const StationRecord& record, const PresetTable& presets) {
-  return PlainRow(record.text, record.measure, presets);
+// A preset file loaded by the program and by the reference.
+struct Presets {
+  PresetTable program;
+  reference::PresetTable reference;
+};
+
+inline Presets LoadPresets(const std::string& bytes) {
+  Presets presets;
+  ItemReader preset_file(std::make_unique<StringSource>(bytes), PresetFile);
+  LoadPresetTable(preset_file, presets.program);
+  reference::ItemReader reference_file(bytes, reference::PresetFile);
+  presets.reference = reference::LoadPresetTable(reference_file);
+  return presets;
+}
+
+// The row of the reference, in the record's measure.
+inline std::string ReferenceRow(const StationRecord& record,
+                                const reference::PresetTable& presets) {
+  return reference::ConvertRecord(record.text,
+                                  record.measure == Measure::Characters
+                                      ? reference::Measure::Characters
+                                      : reference::Measure::Bytes,
+                                  presets);
 }
 
 }  // namespace ravo::testing

@@ -1,0 +1,80 @@
+// The built program over whole lists, held to the reference converter: the
+// examples, their twin in UTF-8, generated lists, and lists that stop the
+// run, each with the load file that the reference writes and the failure
+// it stops with.
+#include "reference/reference.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "support/process.h"
+#include "support/reference_files.h"
+#include "support/utf8.h"
+
+namespace ravo::testing {
+namespace {
+
+const std::string Examples = RAVO_EXAMPLES;
+
+// A list of `lines` lines of the layout's length or near it, of letters,
+// digits, blanks, commas, quotes, backslashes and bytes above 127, the
+// frequency in front; the same seed gives the same list.
+std::string GeneratedList(unsigned seed, std::size_t lines) {
+  std::mt19937 random(seed);
+  const std::string pool =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789     ..!!#\t"
+      "\xe9\xf1\xfc\xc5\xd8\xa0\xa4\xa5\xb0\xb7,\"\\";
+  std::string list;
+  for (std::size_t i = 0; i < lines; ++i) {
+    std::string line = std::to_string(1000 + random() % 29000);
+    line.insert(0, 5 - line.size(), ' ');
+    line += ".0";
+    std::size_t length = 250 + random() % 80;
+    while (line.size() < length) line += pool[random() % pool.size()];
+    list += line + (random() % 8 ? "\r\n" : "\n");
+  }
+  return list;
+}
+
+// Runs the program on `list` and `presets` and expects what the reference
+// does: the load file, the exit status, and the failure's message.
+void ExpectAsTheReference(const std::string& name, const std::string& list,
+                          const std::string& presets) {
+  TempFolder folder;
+  folder.Put("ilgsteng.txt", list);
+  folder.Put("PRESETS.TXT", presets);
+  Outcome outcome = RunProgram(folder.path(), "\r\n");
+  reference::Conversion expected = reference::Convert(list, presets);
+  EXPECT_EQ(LoadFilesDiffer(folder.Get("VUVORUZ.OUT"), expected.load_file), "") << name;
+  EXPECT_EQ(outcome.status, expected.failure ? 1 : 0) << name;
+  if (expected.failure) {
+    EXPECT_NE(outcome.output.find(std::string(expected.failure->message) + " in module RAVO"),
+              std::string::npos)
+        << name << ": " << outcome.output;
+  }
+}
+
+TEST(Reference, TheProgramWritesItsLoadFiles) {
+  const std::string list = ReadFile(Examples + "/ilgsteng.txt");
+  const std::string presets = ReadFile(Examples + "/PRESETS.TXT");
+  ExpectAsTheReference("the examples", list, presets);
+  ExpectAsTheReference("their twin in UTF-8", Latin1ToUtf8(list), Latin1ToUtf8(presets));
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    std::string generated = GeneratedList(seed, 2000);
+    ExpectAsTheReference("generated list " + std::to_string(seed), generated, presets);
+    ExpectAsTheReference("generated list " + std::to_string(seed) + " in UTF-8",
+                         Latin1ToUtf8(generated), presets);
+  }
+  // Lists and preset files that stop the run.
+  std::string many_presets;
+  for (int i = 0; i < 201; ++i) many_presets += std::to_string(2000 + i) + ".0 A 1\r\n";
+  ExpectAsTheReference("201 presets", list, many_presets);
+  ExpectAsTheReference("a list that ends inside a record", list + "  9500.0 short\r\n", presets);
+  ExpectAsTheReference("a list that ends with spaces", list + "   ", presets);
+  ExpectAsTheReference("a preset file that ends with spaces", list, presets + "  ");
+  ExpectAsTheReference("an item past the text limit", list + std::string(32768, 'x'), presets);
+}
+
+}  // namespace
+}  // namespace ravo::testing
