@@ -1,16 +1,10 @@
 #include "platform/command_conventions.h"
 
-// The page takes no command line: it has no options and no usage text. Its
-// console's own lines end as the run's lines do.
+// The page takes no command line: it has no options, no usage text and no
+// standard error, so of this platform's conventions it needs only the line
+// end of its console's own lines, which end as the run's lines do.
 namespace ravo {
 
-const bool SlashOptions = false;
-
 const std::string_view NativeLineEnd = "\r\n";
-
-const std::string_view UsageLine = "";
-const std::span<const std::string_view> ReplyOnStandardInput = {};
-const std::string_view ManualLine = "";
-const std::span<const std::string_view> OptionLines = {};
 
 }  // namespace ravo
