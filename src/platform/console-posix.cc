@@ -78,7 +78,7 @@ class PosixKeyboard final : public Keyboard {
  public:
   explicit PosixKeyboard(bool output_is_terminal) : screen_(OpenScreen(output_is_terminal)) {
     if (screen_ < 0) screen_ = STDIN_FILENO;
-    TakeResumed();  // a stop before this reply is no news to it
+    ForgetResumed();  // a stop before this reply is no news to it
   }
   ~PosixKeyboard() override { CloseScreen(screen_); }
 
@@ -86,14 +86,14 @@ class PosixKeyboard final : public Keyboard {
   // nothing more is taken from it.
   KeyInput ReadKeys(std::span<unsigned char> keys) override {
     // The wait ends at a key or when the process goes on after a stop,
-    // whenever the stop came: the resumption is a byte to read.
-    struct pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {ResumedFd(), POLLIN, 0}};
+    // whenever the stop came.
     for (;;) {
-      if (TakeResumed()) return {.resumed = true};
-      int n = poll(ready, ResumedFd() >= 0 ? 2 : 1, -1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return {};
-      if (ready[1].revents & POLLIN) continue;
+      switch (WaitForInputOrGoingOn(STDIN_FILENO)) {
+        case InputWait::Resumed: return {.resumed = true};
+        case InputWait::Interrupted: continue;
+        case InputWait::Failed: return {};
+        case InputWait::Ready: break;
+      }
       ssize_t count = read(STDIN_FILENO, keys.data(), keys.size());
       // A terminal left non-blocking may have lost its key to another
       // reader since the poll: the wait goes on.
