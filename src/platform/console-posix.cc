@@ -4,7 +4,6 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <string>
 
 #include "platform/console_device.h"
+#include "platform/linux_extras.h"
+#include "platform/pipe_read.h"
 #include "platform/terminal-posix.h"
 
 namespace ravo {
@@ -235,23 +236,13 @@ class PosixConsoleDevice final : public ConsoleDevice {
     return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
   }
 
-  // Reads as read(2) does, but takes from a pipe only the bytes it gives:
-  // a read from a pipe in packet mode (O_DIRECT) takes the whole packet
-  // however few bytes it asks for, where vmsplice takes only those and
-  // leaves the rest of the packet in the pipe (Linux). A system that
-  // refuses vmsplice has read(2), which loses the rest of a packet.
+  // Reads as read(2) does, but takes from a pipe only the bytes it gives
+  // (pipe_read.h); a pipe that has thrown away the rest of a packet ends
+  // the input, which the reply reports.
   ssize_t ReadSome(std::span<char> buffer) {
-#if defined(__linux__)
-    if (input_is_pipe_ && !vmsplice_refused_) {
-      struct iovec into {
-        buffer.data(), buffer.size()
-      };
-      ssize_t n = vmsplice(STDIN_FILENO, &into, 1, 0);
-      if (n >= 0 || errno == EINTR || errno == EAGAIN) return n;
-      vmsplice_refused_ = true;
-    }
-#endif
-    return read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (!input_is_pipe_) return read(STDIN_FILENO, buffer.data(), buffer.size());
+    ssize_t n = pipe_.Read(STDIN_FILENO, buffer);
+    return n == PacketCutShort ? 0 : n;
   }
 
   // A pipe's next byte is copied into a pipe of the program's own, which
@@ -260,7 +251,7 @@ class PosixConsoleDevice final : public ConsoleDevice {
   // the run could run out of, or that a file name could reach.
   static int PeekPipe() {
     int peeked = ByteWaitingUnseen;
-#if defined(__linux__)
+#if RAVO_LINUX_EXTRAS
     int copy[2];
     if (pipe2(copy, O_CLOEXEC | O_NONBLOCK) != 0) return peeked;
     ssize_t n = tee(STDIN_FILENO, copy[1], 1, SPLICE_F_NONBLOCK);
@@ -279,7 +270,7 @@ class PosixConsoleDevice final : public ConsoleDevice {
   const bool input_is_terminal_;
   const bool output_is_terminal_;
   const bool input_is_pipe_;
-  bool vmsplice_refused_ = false;
+  PipeReader pipe_;
   std::string_view line_end_ = "\r\n";
 };
 

@@ -9,6 +9,7 @@
 
 #include "failure/failure.h"
 #include "platform/files.h"
+#include "platform/pipe_read.h"
 
 namespace ravo {
 namespace {
@@ -58,14 +59,19 @@ Message TransferReason(int error) {
 
 class PosixSource final : public ByteSource {
  public:
-  PosixSource(int fd, FileId id, int file_number) : fd_(fd), id_(id), file_number_(file_number) {}
+  PosixSource(int fd, FileId id, int file_number, bool pipe)
+      : fd_(fd), id_(id), file_number_(file_number), pipe_(pipe) {}
   ~PosixSource() override { Close(); }
 
   std::size_t Read(std::span<char> buffer) override {
     if (fd_ < 0) return 0;
     for (;;) {
-      ssize_t n = read(fd_, buffer.data(), buffer.size());
+      // A pipe gives only the bytes of the block; the rest of a packet
+      // stays in it for the next block (pipe_read.h).
+      ssize_t n = pipe_ ? pipe_reader_.Read(fd_, buffer) : read(fd_, buffer.data(), buffer.size());
       if (n >= 0) return static_cast<std::size_t>(n);
+      if (n == PacketCutShort)
+        Fail(Message::PathFileAccessError, ForFile(site::ReadInput, file_number_));
       int error = errno;
       if (error == EINTR) continue;
       // A descriptor that does not wait for bytes to come (O_NONBLOCK) is
@@ -92,6 +98,8 @@ class PosixSource final : public ByteSource {
   int fd_;
   FileId id_;
   int file_number_;
+  bool pipe_;
+  PipeReader pipe_reader_;
 };
 
 class PosixSink final : public ByteSink {
@@ -145,7 +153,7 @@ class PosixFiles final : public Files {
       close(fd);
       Fail(Message::PathFileAccessError, where);
     }
-    return std::make_unique<PosixSource>(fd, IdOfStat(info), file_number);
+    return std::make_unique<PosixSource>(fd, IdOfStat(info), file_number, S_ISFIFO(info.st_mode));
   }
 
   std::optional<FileId> IdOf(const std::string& name) override {

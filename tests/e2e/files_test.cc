@@ -262,10 +262,12 @@ TEST(PosixProgram, ReplyAndListInOnePipe) {
 }
 
 // Standard input a pipe in packet mode (Linux), holding `packets`, each
-// written in one write, before the program starts.
+// written in one write, before the program starts. Each packet takes a
+// page of the pipe: the pipe is made room for 256.
 void PacketPipeAsInput(const std::vector<std::string>& packets) {
   int ends[2];
   if (pipe2(ends, O_DIRECT) != 0) _exit(126);
+  if (packets.size() > 16 && fcntl(ends[1], F_SETPIPE_SZ, 256 * 4096) < 0) _exit(126);
   for (const auto& packet : packets)
     if (write(ends[1], packet.data(), packet.size()) != static_cast<ssize_t>(packet.size()))
       _exit(126);
@@ -364,6 +366,81 @@ TEST(PosixProgram, ReplyFromAPacketPipe) {
         << name;
     EXPECT_EQ(outcome.status, 0) << name;
     EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
+  }
+}
+
+// Standard input in packets of `size` bytes: the reply in a packet of its
+// own, then `file`.
+std::vector<std::string> InPackets(const std::string& reply, const std::string& file,
+                                   std::size_t size) {
+  std::vector<std::string> packets = {reply};
+  for (std::size_t at = 0; at < file.size(); at += size) packets.push_back(file.substr(at, size));
+  return packets;
+}
+
+// The station list, or PRESETS.TXT, read from a pipe in packet mode, as
+// /dev/stdin after the reply: a block takes only its own bytes, and the
+// rest of its packet stays in the pipe for the next, whatever the size of
+// the packets.
+TEST(PosixProgram, InputFileFromAPacketPipe) {
+#ifdef RAVO_POSIX_PORTABLE
+  GTEST_SKIP() << "without vmsplice a pipe's packet is read whole";
+#endif
+  for (bool presets : {false, true}) {
+    for (std::size_t size : {100, 1000, 1024, 4096}) {
+      SampleFolder folder;
+      const std::string file = folder.Get(presets ? "PRESETS.TXT" : "ilgsteng.txt");
+      std::filesystem::remove(folder / "PRESETS.TXT");
+      if (presets) std::filesystem::create_symlink("/dev/stdin", folder / "PRESETS.TXT");
+      if (!presets) folder.Put("PRESETS.TXT", ReadFile(RAVO_EXAMPLES "/PRESETS.TXT"));
+      Launch launch;
+      auto packets = InPackets(presets ? "\r\n" : "/dev/stdin\r\n", file, size);
+      launch.before_exec = [packets] { PacketPipeAsInput(packets); };
+      auto outcome = RunProgram(folder.path(), launch);
+      std::string name = std::string(presets ? "presets" : "list") + " in " + std::to_string(size) +
+                         "-byte packets";
+      EXPECT_EQ(outcome.output, Greeting() + "\r\n") << name;
+      EXPECT_EQ(outcome.status, 0) << name;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
+    }
+  }
+}
+
+// Where the system refuses vmsplice, a read from a pipe takes its whole
+// packet: one that drops the rest of a packet stops the run, which does
+// not go on without those bytes. The list read so is "Path/File access
+// error" at its read; the reply, which reads a byte at a time, ends.
+TEST(PosixProgram, PacketCutShortStopsTheRun) {
+  if (ProgramIsEmulated()) GTEST_SKIP() << "an emulator filters no system call of the program";
+  for (bool reply_in_packet : {false, true}) {
+    SampleFolder folder;
+    const std::string list = folder.Get("ilgsteng.txt");
+    folder.Put("VUVORUZ.OUT", "old content");
+    folder.Put("reply", "/dev/fd/5\r\n");
+    const std::string reply = (folder / "reply").string();
+    Launch launch;
+    launch.before_exec = [&] {
+      if (reply_in_packet) {
+        PacketPipeAsInput(InPackets("/dev/stdin\r\n", list, 1024));
+      } else {
+        // The reply from a file, the list from the pipe as descriptor 5.
+        PacketPipeAsInput(InPackets("", list, 1024));
+        dup2(0, 5);
+        dup2(open(reply.c_str(), O_RDONLY), 0);
+      }
+      RefuseVmsplice();
+    };
+    auto outcome = RunProgram(folder.path(), launch);
+    if (reply_in_packet) {
+      // No line end was read: only the failure's line break comes first.
+      EXPECT_EQ(
+          outcome.output,
+          Greeting() + "\r\nInput past end of file in module RAVO     at address 1010:0040\r\n");
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
+    } else {
+      EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "2010:0121"));
+    }
+    EXPECT_EQ(outcome.status, 1) << reply_in_packet;
   }
 }
 
