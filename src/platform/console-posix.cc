@@ -4,13 +4,16 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
+#include "platform/byte_io.h"
 #include "platform/console_device.h"
 #include "platform/linux_extras.h"
 #include "platform/pipe_read.h"
@@ -127,7 +130,8 @@ class PosixConsoleDevice final : public ConsoleDevice {
   PosixConsoleDevice()
       : input_is_terminal_(isatty(STDIN_FILENO) == 1),
         output_is_terminal_(isatty(STDOUT_FILENO) == 1),
-        input_is_pipe_(IsPipe(STDIN_FILENO)) {
+        input_is_pipe_(IsPipe(STDIN_FILENO)),
+        input_is_records_(GivesRecords(STDIN_FILENO)) {
     // A pipe whose reader has gone makes write() fail instead of ending the
     // process, so the run can still close its files.
     signal(SIGPIPE, SIG_IGN);
@@ -166,10 +170,21 @@ class PosixConsoleDevice final : public ConsoleDevice {
   }
 
   // An input that does not wait for bytes to come is waited for: only its
-  // end, or an error, ends it.
+  // end, or an error, ends it. A socket that gives its bytes in records
+  // gives each whole, and what is not asked for yet is held here.
   std::size_t ReadInput(std::span<char> buffer) override {
+    if (held_.empty() && input_is_records_ && !input_lost_) ReadRecord();
+    if (!held_.empty()) {
+      std::size_t count = std::min(buffer.size(), held_.size());
+      held_.copy(buffer.data(), count);
+      held_.erase(0, count);
+      last_was_cr_ = buffer[count - 1] == '\r';
+      return count;
+    }
     for (;;) {
+      if (input_lost_) return 0;
       ssize_t n = ReadSome(buffer);
+      if (n > 0) last_was_cr_ = buffer[static_cast<std::size_t>(n) - 1] == '\r';
       if (n >= 0) return static_cast<std::size_t>(n);
       if (!TryAgain(STDIN_FILENO, errno)) return 0;
     }
@@ -178,10 +193,23 @@ class PosixConsoleDevice final : public ConsoleDevice {
   bool GiveBackInput(std::size_t count) override {
     struct stat info;
     if (fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    return lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR) >= 0;
+    if (lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR) < 0) return false;
+    // The reply's line end is whole in what it kept.
+    last_was_cr_ = false;
+    return true;
   }
 
+  InputRest TakeInputRest() override {
+    InputRest rest{std::move(held_), last_was_cr_};
+    held_.clear();
+    last_was_cr_ = false;
+    return rest;
+  }
+
+  bool InputLost() const override { return input_lost_ || !held_.empty(); }
+
   int PeekInput() override {
+    if (!held_.empty()) return static_cast<unsigned char>(held_.front());
     struct stat info;
     if (fstat(STDIN_FILENO, &info) == 0) {
       int peeked = ByteWaitingUnseen;
@@ -236,22 +264,68 @@ class PosixConsoleDevice final : public ConsoleDevice {
     return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
   }
 
+  // A socket that gives its bytes in records (SOCK_SEQPACKET, datagrams):
+  // a read takes a whole record, and what does not fit is gone.
+  static bool GivesRecords(int fd) {
+    struct stat info;
+    int type = 0;
+    socklen_t size = sizeof type;
+    return fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode) &&
+           getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type != SOCK_STREAM;
+  }
+
+  // Takes the next record of standard input whole into held_: it is
+  // looked at first, in a buffer grown until the record fits, then taken.
+  // An empty record is the input's end.
+  void ReadRecord() {
+    std::string record(BlockSize, '\0');
+    for (;;) {
+      struct iovec into {
+        record.data(), record.size()
+      };
+      struct msghdr message {};
+      message.msg_iov = &into;
+      message.msg_iovlen = 1;
+      ssize_t n = recvmsg(STDIN_FILENO, &message, MSG_PEEK);
+      if (n < 0) {
+        if (TryAgain(STDIN_FILENO, errno)) continue;
+        return;
+      }
+      if (message.msg_flags & MSG_TRUNC) {
+        record.resize(record.size() * 2);
+        continue;
+      }
+      ssize_t taken;
+      while ((taken = recv(STDIN_FILENO, record.data(), record.size(), 0)) < 0 &&
+             TryAgain(STDIN_FILENO, errno)) {
+      }
+      if (taken > 0) held_.assign(record.data(), static_cast<std::size_t>(taken));
+      return;
+    }
+  }
+
   // Reads as read(2) does, but takes from a pipe only the bytes it gives
   // (pipe_read.h); a pipe that has thrown away the rest of a packet ends
-  // the input, which the reply reports.
+  // the input, and the input is lost.
   ssize_t ReadSome(std::span<char> buffer) {
     if (!input_is_pipe_) return read(STDIN_FILENO, buffer.data(), buffer.size());
     ssize_t n = pipe_.Read(STDIN_FILENO, buffer);
-    return n == PacketCutShort ? 0 : n;
+    if (n != PacketCutShort) return n;
+    input_lost_ = true;
+    return 0;
   }
 
   // A pipe's next byte is copied into a pipe of the program's own, which
   // leaves it in standard input (Linux: tee). The copy is made for the
   // look and closed right after it: the console holds no descriptor that
-  // the run could run out of, or that a file name could reach.
+  // the run could run out of, or that a file name could reach. Where a
+  // pipe shows nothing, its next byte is not taken: it stays in the pipe,
+  // and an LF there is the next reader's to drop (the next reply's, or the
+  // station list's as standard input).
   static int PeekPipe() {
-    int peeked = ByteWaitingUnseen;
+    int peeked = NoByteWaiting;
 #if RAVO_LINUX_EXTRAS
+    peeked = ByteWaitingUnseen;
     int copy[2];
     if (pipe2(copy, O_CLOEXEC | O_NONBLOCK) != 0) return peeked;
     ssize_t n = tee(STDIN_FILENO, copy[1], 1, SPLICE_F_NONBLOCK);
@@ -270,7 +344,14 @@ class PosixConsoleDevice final : public ConsoleDevice {
   const bool input_is_terminal_;
   const bool output_is_terminal_;
   const bool input_is_pipe_;
+  const bool input_is_records_;
   PipeReader pipe_;
+  // Bytes of standard input taken and not yet given: the rest of a record.
+  std::string held_;
+  // The last byte given was a CR, and the byte after it was not taken.
+  bool last_was_cr_ = false;
+  // A read threw away bytes of standard input.
+  bool input_lost_ = false;
   std::string_view line_end_ = "\r\n";
 };
 

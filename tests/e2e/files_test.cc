@@ -409,7 +409,7 @@ TEST(PosixProgram, InputFileFromAPacketPipe) {
 // Where the system refuses vmsplice, a read from a pipe takes its whole
 // packet: one that drops the rest of a packet stops the run, which does
 // not go on without those bytes. The list read so is "Path/File access
-// error" at its read; the reply, which reads a byte at a time, ends.
+// error" at its read, the reply at the reply.
 TEST(PosixProgram, PacketCutShortStopsTheRun) {
   if (ProgramIsEmulated()) GTEST_SKIP() << "an emulator filters no system call of the program";
   for (bool reply_in_packet : {false, true}) {
@@ -435,12 +435,72 @@ TEST(PosixProgram, PacketCutShortStopsTheRun) {
       // No line end was read: only the failure's line break comes first.
       EXPECT_EQ(
           outcome.output,
-          Greeting() + "\r\nInput past end of file in module RAVO     at address 1010:0040\r\n");
+          Greeting() + "\r\nPath/File access error in module RAVO     at address 1010:0040\r\n");
       EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
     } else {
       EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "2010:0121"));
     }
     EXPECT_EQ(outcome.status, 1) << reply_in_packet;
+  }
+}
+
+// Standard input a socket that gives its bytes in records (SOCK_SEQPACKET),
+// holding `records`, before the program starts.
+void RecordSocketAsInput(const std::vector<std::string>& records) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0) _exit(126);
+  for (const auto& record : records)
+    if (send(ends[1], record.data(), record.size(), 0) != static_cast<ssize_t>(record.size()))
+      _exit(126);
+  shutdown(ends[1], SHUT_WR);
+  dup2(ends[0], 0);
+}
+
+// A reply from a socket that gives its bytes in records, where a read takes
+// a whole record: the reply's record is read whole, what follows its line
+// end in it is the next reply's after "Redo from start", and the records
+// after it stay for whatever reads standard input after the program. A
+// record that holds more than the reply, which the socket cannot keep,
+// stops the run before anything is touched.
+TEST(PosixProgram, ReplyFromARecordSocket) {
+  struct Case {
+    std::vector<std::string> records;
+    std::string after;  // what the next reader gets
+    bool redo = false;
+    bool lost = false;
+  } cases[] = {
+      {{"list.txt\r\n"}, ""},
+      {{"list.txt\n"}, ""},
+      {{"list.txt\r", "\n"}, ""},
+      {{"list.txt\r", "rest\n"}, "rest\n"},
+      {{"list.txt\r\n", "rest\n"}, "rest\n"},
+      {{"a,b\r\nlist.txt\r\n"}, "", true},
+      {{"a,b\r", "\nlist.txt\r\n"}, "", true},
+      {{"list.txt\r\nrest\n"}, "", false, true},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    folder.Put("list.txt", folder.Get("ilgsteng.txt"));
+    folder.Put("ilgsteng.txt", "");
+    folder.Put("VUVORUZ.OUT", "old content");
+    Launch launch;
+    launch.before_exec = [records = c.records] { RecordSocketAsInput(records); };
+    launch.program = "/bin/sh";
+    launch.arguments = {"-c", "\"$0\"; status=$?; cat >after; exit $status", Program()};
+    auto outcome = RunProgram(folder.path(), launch);
+    std::string name = c.records[0] + (c.records.size() > 1 ? " + " + c.records[1] : "");
+    if (c.lost) {
+      EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "1010:0040")) << name;
+      EXPECT_EQ(outcome.status, 1) << name;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content") << name;
+      continue;
+    }
+    EXPECT_EQ(outcome.output,
+              Greeting() + "\r\n" + (c.redo ? "Redo from start\r\n" + Prompt + "\r\n" : ""))
+        << name;
+    EXPECT_EQ(outcome.status, 0) << name;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
+    EXPECT_EQ(folder.Get("after"), c.after) << name;
   }
 }
 
