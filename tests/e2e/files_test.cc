@@ -240,23 +240,31 @@ TEST(PosixProgram, FileSizeLimit) {
 
 // The reply and the station list in one pipe, the list named /dev/stdin:
 // the reply takes nothing past its line end, whether the list comes at once
-// or a moment later.
+// or a moment later. An LF that comes after the reply's CR, once the reply
+// is read, is the rest of its line end, and no line of the list.
 TEST(PosixProgram, ReplyAndListInOnePipe) {
   SampleFolder folder;
   // Without the space before its first frequency, which the record gets
   // back by its alignment: a byte lost after the reply would show.
   const std::string list = folder.Get("ilgsteng.txt").substr(1);
   ASSERT_TRUE(list.starts_with("6075.0"));
-  for (const char* reply :
-       {"/dev/stdin\n", "/dev/stdin\r\n", "  /dev/stdin  \r\n", "/dev/stdin\r"}) {
+  struct Case {
+    std::string reply, later;  // `later` comes with the list
+  } cases[] = {
+      {"/dev/stdin\n", ""}, {"/dev/stdin\r\n", ""}, {"  /dev/stdin  \r\n", ""},
+      {"/dev/stdin\r", ""}, {"/dev/stdin\r", "\n"},
+  };
+  for (const auto& c : cases) {
     for (bool pause : {false, true}) {
+      if (!c.later.empty() && !pause) continue;
       Launch launch;
-      launch.input = std::string(reply) + (pause ? "" : list);
-      if (pause) launch.input_after_pause = list;
+      launch.input = c.reply + (pause ? "" : list);
+      if (pause) launch.input_after_pause = c.later + list;
       std::filesystem::remove(folder / "VUVORUZ.OUT");
       auto outcome = RunProgram(folder.path(), launch);
-      EXPECT_EQ(outcome.status, 0) << reply << pause;
-      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << reply << pause;
+      std::string name = c.reply + c.later + (pause ? ", the list later" : "");
+      EXPECT_EQ(outcome.status, 0) << name;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
     }
   }
 }
@@ -311,6 +319,10 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
         launch.input = bytes;
       // An emulator filters no system call of the program it runs.
       if (transport == Transport::PipeWithoutVmsplice && ProgramIsEmulated()) continue;
+#ifdef RAVO_POSIX_PORTABLE
+      // Without vmsplice a read takes a pipe's packet whole.
+      if (transport == Transport::PacketPipe) continue;
+#endif
       if (transport == Transport::PipeWithoutVmsplice) launch.before_exec = RefuseVmsplice;
       if (transport == Transport::File) {
         launch.before_exec = [input] { dup2(open(input.c_str(), O_RDONLY), 0); };
@@ -334,8 +346,16 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
       auto outcome = RunProgram(folder.path(), launch);
       std::string name = std::to_string(static_cast<int>(transport)) + " " +
                          std::to_string(line_end.size()) + (line_end == "\r" ? " CR" : "");
+      std::string left = rest;
+#ifdef RAVO_POSIX_PORTABLE
+      // Without a look into a pipe the byte after a CR is not taken: the LF
+      // of a CR LF stays for the next reader, who is the station list when
+      // it is standard input (it drops it), or here the next program.
+      const bool pipe = transport == Transport::Pipe || transport == Transport::PipeWithoutVmsplice;
+      if (pipe && line_end == "\r\n") left = "\n" + rest;
+#endif
       EXPECT_EQ(outcome.status, 0) << name;
-      EXPECT_EQ(folder.Get("after"), rest) << name;
+      EXPECT_EQ(folder.Get("after"), left) << name;
       EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
     }
   }
@@ -345,6 +365,9 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
 // so is the next one after "Redo from start", the two in one packet or in
 // two.
 TEST(PosixProgram, ReplyFromAPacketPipe) {
+#ifdef RAVO_POSIX_PORTABLE
+  GTEST_SKIP() << "without vmsplice a read takes a pipe's packet whole";
+#endif
   struct Case {
     std::vector<std::string> packets;
     bool redo;
@@ -384,7 +407,7 @@ std::vector<std::string> InPackets(const std::string& reply, const std::string& 
 // the packets.
 TEST(PosixProgram, InputFileFromAPacketPipe) {
 #ifdef RAVO_POSIX_PORTABLE
-  GTEST_SKIP() << "without vmsplice a pipe's packet is read whole";
+  GTEST_SKIP() << "without vmsplice a read takes a pipe's packet whole";
 #endif
   for (bool presets : {false, true}) {
     for (std::size_t size : {100, 1000, 1024, 4096}) {
