@@ -187,6 +187,18 @@ class PosixSink final : public ByteSink {
   bool regular_;
 };
 
+// The source of an input file opened: what the reply left of standard
+// input is the file's, when the file is standard input and no file on
+// disk, which the reply moves back. Made apart from the open, which the
+// run's loop is built around.
+[[gnu::noinline]] std::unique_ptr<ByteSource> OpenedSource(int fd, const struct stat& info,
+                                                           int file_number) {
+  ConsoleDevice::InputRest rest;
+  if (!S_ISREG(info.st_mode) && IsStandardInput(info)) rest = SystemConsoleDevice().TakeInputRest();
+  return std::make_unique<PosixSource>(fd, IdOfStat(info), file_number, S_ISFIFO(info.st_mode),
+                                       std::move(rest));
+}
+
 class PosixFiles final : public Files {
  public:
   std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) override {
@@ -198,13 +210,7 @@ class PosixFiles final : public Files {
       close(fd);
       Fail(Message::PathFileAccessError, where);
     }
-    // What the reply left of standard input is the file's, when the file
-    // is standard input and no file on disk, which the reply moves back.
-    ConsoleDevice::InputRest rest;
-    if (!S_ISREG(info.st_mode) && IsStandardInput(info))
-      rest = SystemConsoleDevice().TakeInputRest();
-    return std::make_unique<PosixSource>(fd, IdOfStat(info), file_number, S_ISFIFO(info.st_mode),
-                                         std::move(rest));
+    return OpenedSource(fd, info, file_number);
   }
 
   std::optional<FileId> IdOf(const std::string& name) override {
