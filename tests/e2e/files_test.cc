@@ -14,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "support/load_file_rows.h"
 #include "support/process.h"
 
 namespace ravo::testing {
@@ -267,6 +268,11 @@ TEST(PosixProgram, ReplyAndListInOnePipe) {
       EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
     }
   }
+  // An empty list after a CR LF: the LF is no line of it.
+  auto outcome = RunProgram(folder.path(), "/dev/stdin\r\n");
+  EXPECT_EQ(outcome.output, Greeting() + "\r\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out").substr(0, HeaderBytes));
 }
 
 // Standard input a pipe in packet mode (Linux), holding `packets`, each
