@@ -151,8 +151,11 @@ TEST(Terminal, CtrlCWhileTheReplyIsTyped) {
 }
 
 TEST(Terminal, SignalsWhileTheReplyIsTypedRestoreTheTerminal) {
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF,
-                            SIGRTMIN + 1, SIGRTMAX}) {
+  std::vector<int> signals = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,      SIGUSR1,
+                              SIGUSR2, SIGALRM, SIGPROF, SIGRTMIN + 1};
+  // The last real-time signal too, which an emulator keeps for itself.
+  if (!ProgramIsEmulated()) signals.push_back(SIGRTMAX);
+  for (int signal_number : signals) {
     SampleFolder folder;
     TerminalSession session(folder.path());
     ASSERT_TRUE(session.WaitFor(Prompt));
