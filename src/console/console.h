@@ -43,6 +43,10 @@ class Console {
   // characters into `line`. After the line end the output stands at the
   // start of the next line.
   virtual ReplyStatus ReadLine(std::string_view prompt, std::string& line) = 0;
+  // Whether bytes of a redirected standard input are lost to whatever
+  // reads it next: taken past the reply where the input cannot keep them,
+  // and taken by no file of the run (see ConsoleDevice::InputLost).
+  virtual bool InputLost() { return false; }
   // Whether standard input and standard output are both the terminal.
   virtual bool IsInteractive() = 0;
   // Waits a moment, discards typed-ahead keys, then waits for one key press

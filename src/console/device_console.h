@@ -27,6 +27,7 @@ class DeviceConsole final : public Console {
   // An edited reply when standard input is the terminal, else the
   // redirected one.
   ReplyStatus ReadLine(std::string_view prompt, std::string& line) override;
+  bool InputLost() override { return device_.InputLost(); }
   bool IsInteractive() override;
   void WaitForKey() override;
 

@@ -23,7 +23,10 @@ std::string ReadReply(Console& console, std::string_view prompt) {
   std::string line;
   for (;;) {
     switch (console.ReadLine(prompt, line)) {
-      case ReplyStatus::EndOfInput: Fail(Message::InputPastEndOfFile, site::Reply);
+      case ReplyStatus::EndOfInput:
+        // An input that threw bytes away has not ended: it cannot be read.
+        Fail(console.InputLost() ? Message::PathFileAccessError : Message::InputPastEndOfFile,
+             site::Reply);
       case ReplyStatus::Break: Fail(Message::Break, site::Reply);
       case ReplyStatus::Line: break;
     }

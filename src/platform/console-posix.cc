@@ -9,10 +9,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
+#include "platform/byte_io.h"
 #include "platform/console_device.h"
+#include "platform/linux_extras.h"
+#include "platform/pipe_read.h"
 #include "platform/terminal-posix.h"
 
 namespace ravo {
@@ -78,7 +82,7 @@ class PosixKeyboard final : public Keyboard {
  public:
   explicit PosixKeyboard(bool output_is_terminal) : screen_(OpenScreen(output_is_terminal)) {
     if (screen_ < 0) screen_ = STDIN_FILENO;
-    TakeResumed();  // a stop before this reply is no news to it
+    ForgetResumed();  // a stop before this reply is no news to it
   }
   ~PosixKeyboard() override { CloseScreen(screen_); }
 
@@ -86,14 +90,14 @@ class PosixKeyboard final : public Keyboard {
   // nothing more is taken from it.
   KeyInput ReadKeys(std::span<unsigned char> keys) override {
     // The wait ends at a key or when the process goes on after a stop,
-    // whenever the stop came: the resumption is a byte to read.
-    struct pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {ResumedFd(), POLLIN, 0}};
+    // whenever the stop came.
     for (;;) {
-      if (TakeResumed()) return {.resumed = true};
-      int n = poll(ready, ResumedFd() >= 0 ? 2 : 1, -1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return {};
-      if (ready[1].revents & POLLIN) continue;
+      switch (WaitForInputOrGoingOn(STDIN_FILENO)) {
+        case InputWait::Resumed: return {.resumed = true};
+        case InputWait::Interrupted: continue;
+        case InputWait::Failed: return {};
+        case InputWait::Ready: break;
+      }
       ssize_t count = read(STDIN_FILENO, keys.data(), keys.size());
       // A terminal left non-blocking may have lost its key to another
       // reader since the poll: the wait goes on.
@@ -126,7 +130,8 @@ class PosixConsoleDevice final : public ConsoleDevice {
   PosixConsoleDevice()
       : input_is_terminal_(isatty(STDIN_FILENO) == 1),
         output_is_terminal_(isatty(STDOUT_FILENO) == 1),
-        input_is_pipe_(IsPipe(STDIN_FILENO)) {
+        input_is_pipe_(IsPipe(STDIN_FILENO)),
+        input_is_records_(GivesRecords(STDIN_FILENO)) {
     // A pipe whose reader has gone makes write() fail instead of ending the
     // process, so the run can still close its files.
     signal(SIGPIPE, SIG_IGN);
@@ -165,10 +170,21 @@ class PosixConsoleDevice final : public ConsoleDevice {
   }
 
   // An input that does not wait for bytes to come is waited for: only its
-  // end, or an error, ends it.
+  // end, or an error, ends it. A socket that gives its bytes in records
+  // gives each whole, and what is not asked for yet is held here.
   std::size_t ReadInput(std::span<char> buffer) override {
+    if (held_.empty() && input_is_records_ && !input_lost_) ReadRecord();
+    if (!held_.empty()) {
+      std::size_t count = std::min(buffer.size(), held_.size());
+      held_.copy(buffer.data(), count);
+      held_.erase(0, count);
+      last_was_cr_ = buffer[count - 1] == '\r';
+      return count;
+    }
     for (;;) {
+      if (input_lost_) return 0;
       ssize_t n = ReadSome(buffer);
+      if (n > 0) last_was_cr_ = buffer[static_cast<std::size_t>(n) - 1] == '\r';
       if (n >= 0) return static_cast<std::size_t>(n);
       if (!TryAgain(STDIN_FILENO, errno)) return 0;
     }
@@ -177,10 +193,23 @@ class PosixConsoleDevice final : public ConsoleDevice {
   bool GiveBackInput(std::size_t count) override {
     struct stat info;
     if (fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    return lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR) >= 0;
+    if (lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR) < 0) return false;
+    // The reply's line end is whole in what it kept.
+    last_was_cr_ = false;
+    return true;
   }
 
+  InputRest TakeInputRest() override {
+    InputRest rest{std::move(held_), last_was_cr_};
+    held_.clear();
+    last_was_cr_ = false;
+    return rest;
+  }
+
+  bool InputLost() const override { return input_lost_ || !held_.empty(); }
+
   int PeekInput() override {
+    if (!held_.empty()) return static_cast<unsigned char>(held_.front());
     struct stat info;
     if (fstat(STDIN_FILENO, &info) == 0) {
       int peeked = ByteWaitingUnseen;
@@ -235,32 +264,68 @@ class PosixConsoleDevice final : public ConsoleDevice {
     return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
   }
 
-  // Reads as read(2) does, but takes from a pipe only the bytes it gives:
-  // a read from a pipe in packet mode (O_DIRECT) takes the whole packet
-  // however few bytes it asks for, where vmsplice takes only those and
-  // leaves the rest of the packet in the pipe (Linux). A system that
-  // refuses vmsplice has read(2), which loses the rest of a packet.
-  ssize_t ReadSome(std::span<char> buffer) {
-#if defined(__linux__)
-    if (input_is_pipe_ && !vmsplice_refused_) {
+  // A socket that gives its bytes in records (SOCK_SEQPACKET, datagrams):
+  // a read takes a whole record, and what does not fit is gone.
+  static bool GivesRecords(int fd) {
+    struct stat info;
+    int type = 0;
+    socklen_t size = sizeof type;
+    return fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode) &&
+           getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type != SOCK_STREAM;
+  }
+
+  // Takes the next record of standard input whole into held_: it is
+  // looked at first, in a buffer grown until the record fits, then taken.
+  // An empty record is the input's end.
+  void ReadRecord() {
+    std::string record(BlockSize, '\0');
+    for (;;) {
       struct iovec into {
-        buffer.data(), buffer.size()
+        record.data(), record.size()
       };
-      ssize_t n = vmsplice(STDIN_FILENO, &into, 1, 0);
-      if (n >= 0 || errno == EINTR || errno == EAGAIN) return n;
-      vmsplice_refused_ = true;
+      struct msghdr message {};
+      message.msg_iov = &into;
+      message.msg_iovlen = 1;
+      ssize_t n = recvmsg(STDIN_FILENO, &message, MSG_PEEK);
+      if (n < 0) {
+        if (TryAgain(STDIN_FILENO, errno)) continue;
+        return;
+      }
+      if (message.msg_flags & MSG_TRUNC) {
+        record.resize(record.size() * 2);
+        continue;
+      }
+      ssize_t taken;
+      while ((taken = recv(STDIN_FILENO, record.data(), record.size(), 0)) < 0 &&
+             TryAgain(STDIN_FILENO, errno)) {
+      }
+      if (taken > 0) held_.assign(record.data(), static_cast<std::size_t>(taken));
+      return;
     }
-#endif
-    return read(STDIN_FILENO, buffer.data(), buffer.size());
+  }
+
+  // Reads as read(2) does, but takes from a pipe only the bytes it gives
+  // (pipe_read.h); a pipe that has thrown away the rest of a packet ends
+  // the input, and the input is lost.
+  ssize_t ReadSome(std::span<char> buffer) {
+    if (!input_is_pipe_) return read(STDIN_FILENO, buffer.data(), buffer.size());
+    ssize_t n = pipe_.Read(STDIN_FILENO, buffer);
+    if (n != PacketCutShort) return n;
+    input_lost_ = true;
+    return 0;
   }
 
   // A pipe's next byte is copied into a pipe of the program's own, which
   // leaves it in standard input (Linux: tee). The copy is made for the
   // look and closed right after it: the console holds no descriptor that
-  // the run could run out of, or that a file name could reach.
+  // the run could run out of, or that a file name could reach. Where a
+  // pipe shows nothing, its next byte is not taken: it stays in the pipe,
+  // and an LF there is the next reader's to drop (the next reply's, or the
+  // station list's as standard input).
   static int PeekPipe() {
-    int peeked = ByteWaitingUnseen;
-#if defined(__linux__)
+    int peeked = NoByteWaiting;
+#if RAVO_LINUX_EXTRAS
+    peeked = ByteWaitingUnseen;
     int copy[2];
     if (pipe2(copy, O_CLOEXEC | O_NONBLOCK) != 0) return peeked;
     ssize_t n = tee(STDIN_FILENO, copy[1], 1, SPLICE_F_NONBLOCK);
@@ -279,7 +344,14 @@ class PosixConsoleDevice final : public ConsoleDevice {
   const bool input_is_terminal_;
   const bool output_is_terminal_;
   const bool input_is_pipe_;
-  bool vmsplice_refused_ = false;
+  const bool input_is_records_;
+  PipeReader pipe_;
+  // Bytes of standard input taken and not yet given: the rest of a record.
+  std::string held_;
+  // The last byte given was a CR, and the byte after it was not taken.
+  bool last_was_cr_ = false;
+  // A read threw away bytes of standard input.
+  bool input_lost_ = false;
   std::string_view line_end_ = "\r\n";
 };
 

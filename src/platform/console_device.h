@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace ravo {
@@ -80,6 +81,22 @@ class ConsoleDevice {
   virtual std::size_t ReadInput(std::span<char> buffer) = 0;
   virtual bool GiveBackInput(std::size_t count) = 0;
   virtual int PeekInput() = 0;
+
+  // What the reply leaves of a standard input that is not a terminal for
+  // the file opened next as standard input itself (the station list as
+  // /dev/stdin): the bytes taken past the reply that the input could not
+  // keep, and whether an LF that comes first is the rest of the reply's
+  // line end (a CR, whose next byte was not taken). Taken once.
+  struct InputRest {
+    std::string held;
+    bool lf_belongs_to_reply = false;
+  };
+  virtual InputRest TakeInputRest() { return {}; }
+  // Whether bytes of standard input are lost: bytes taken past the reply
+  // that no file has taken from here, which the input cannot give again
+  // to whatever reads it next, or a read that threw part of the input
+  // away.
+  virtual bool InputLost() const { return false; }
 
   // The keyboard in raw mode, when standard input is the terminal.
   virtual std::unique_ptr<Keyboard> OpenKeyboard() = 0;

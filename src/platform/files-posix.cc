@@ -5,10 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "failure/failure.h"
+#include "platform/console_device.h"
 #include "platform/files.h"
+#include "platform/pipe_read.h"
 
 namespace ravo {
 namespace {
@@ -58,14 +63,58 @@ Message TransferReason(int error) {
 
 class PosixSource final : public ByteSource {
  public:
-  PosixSource(int fd, FileId id, int file_number) : fd_(fd), id_(id), file_number_(file_number) {}
+  PosixSource(int fd, FileId id, int file_number, bool pipe, ConsoleDevice::InputRest rest)
+      : fd_(fd),
+        id_(id),
+        file_number_(file_number),
+        pipe_(pipe),
+        rest_(std::move(rest)),
+        after_rest_(rest_.held.empty() && !rest_.lf_belongs_to_reply) {}
   ~PosixSource() override { Close(); }
 
   std::size_t Read(std::span<char> buffer) override {
+    if (!after_rest_) return ReadRest(buffer);
+    return ReadFile(buffer);
+  }
+
+  void Close() override {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+  std::optional<FileId> Id() const override { return id_; }
+
+ private:
+  // Standard input opened by name: first what the reply left of it, and
+  // an LF that comes first is the rest of the reply's line end.
+  std::size_t ReadRest(std::span<char> buffer) {
+    for (;;) {
+      std::size_t count;
+      if (!rest_.held.empty()) {
+        count = std::min(buffer.size(), rest_.held.size());
+        rest_.held.copy(buffer.data(), count);
+        rest_.held.erase(0, count);
+      } else {
+        count = ReadFile(buffer);
+      }
+      after_rest_ = rest_.held.empty();
+      if (count > 0 && std::exchange(rest_.lf_belongs_to_reply, false) && buffer[0] == '\n') {
+        std::memmove(buffer.data(), buffer.data() + 1, --count);
+        if (count == 0) continue;
+      }
+      return count;
+    }
+  }
+
+  std::size_t ReadFile(std::span<char> buffer) {
     if (fd_ < 0) return 0;
     for (;;) {
-      ssize_t n = read(fd_, buffer.data(), buffer.size());
+      // A pipe gives only the bytes of the block; the rest of a packet
+      // stays in it for the next block (pipe_read.h).
+      ssize_t n = pipe_ ? pipe_reader_.Read(fd_, buffer) : read(fd_, buffer.data(), buffer.size());
       if (n >= 0) return static_cast<std::size_t>(n);
+      if (n == PacketCutShort)
+        Fail(Message::PathFileAccessError, ForFile(site::ReadInput, file_number_));
       int error = errno;
       if (error == EINTR) continue;
       // A descriptor that does not wait for bytes to come (O_NONBLOCK) is
@@ -81,18 +130,22 @@ class PosixSource final : public ByteSource {
     }
   }
 
-  void Close() override {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
-  std::optional<FileId> Id() const override { return id_; }
-
- private:
   int fd_;
   FileId id_;
   int file_number_;
+  bool pipe_;
+  PipeReader pipe_reader_;
+  ConsoleDevice::InputRest rest_;
+  bool after_rest_;
 };
+
+// Whether `info` is standard input itself, opened anew by a name such as
+// /dev/stdin: the same pipe, socket or device.
+bool IsStandardInput(const struct stat& info) {
+  struct stat input;
+  return fstat(STDIN_FILENO, &input) == 0 && input.st_dev == info.st_dev &&
+         input.st_ino == info.st_ino;
+}
 
 class PosixSink final : public ByteSink {
  public:
@@ -134,6 +187,18 @@ class PosixSink final : public ByteSink {
   bool regular_;
 };
 
+// The source of an input file opened: what the reply left of standard
+// input is the file's, when the file is standard input and no file on
+// disk, which the reply moves back. Made apart from the open, which the
+// run's loop is built around.
+[[gnu::noinline]] std::unique_ptr<ByteSource> OpenedSource(int fd, const struct stat& info,
+                                                           int file_number) {
+  ConsoleDevice::InputRest rest;
+  if (!S_ISREG(info.st_mode) && IsStandardInput(info)) rest = SystemConsoleDevice().TakeInputRest();
+  return std::make_unique<PosixSource>(fd, IdOfStat(info), file_number, S_ISFIFO(info.st_mode),
+                                       std::move(rest));
+}
+
 class PosixFiles final : public Files {
  public:
   std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) override {
@@ -145,7 +210,7 @@ class PosixFiles final : public Files {
       close(fd);
       Fail(Message::PathFileAccessError, where);
     }
-    return std::make_unique<PosixSource>(fd, IdOfStat(info), file_number);
+    return OpenedSource(fd, info, file_number);
   }
 
   std::optional<FileId> IdOf(const std::string& name) override {

@@ -1,10 +1,11 @@
 #include "platform/terminal-posix.h"
 
-#include <fcntl.h>
 #include <signal.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -15,12 +16,36 @@ int terminal_fd = -1;
 struct termios saved_modes;
 struct termios raw_modes;
 volatile sig_atomic_t raw_active = 0;
-// The process went on after a stop: a byte in this pipe.
-int resumed_pipe[2] = {-1, -1};
+// The process went on after a stop in raw mode, not yet told. A flag, not
+// a pipe: the run holds no descriptor of its own that a limit on them
+// would count, or that a file name could reach.
+volatile sig_atomic_t resumed = 0;
+
+// The signals that RawMode handles: every one the system has, its
+// real-time signals too, which NSIG leaves out on some systems (32 on the
+// BSDs, whose real-time signals go up to 126).
+constexpr int SignalSlots = 129;
+int LastSignal() {
+  int last = NSIG - 1;
+#if defined(SIGRTMAX)
+  last = std::max(last, static_cast<int>(SIGRTMAX));
+#endif
+  return std::min(last, SignalSlots - 1);
+}
 
 // The previous actions of the signals that RawMode handles, by number.
-struct sigaction previous_actions[NSIG];
-bool handled[NSIG];
+struct sigaction previous_actions[SignalSlots];
+bool handled[SignalSlots];
+
+// The signals whose handlers tell that the process went on: they wait
+// while the news is looked at, so that it cannot come between the look and
+// the wait.
+sigset_t GoingOnSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal_number : {SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&signals, signal_number);
+  return signals;
+}
 
 // Signals whose default action does not end the process: it ignores
 // them, stops or goes on. The stops that a terminal sends have a handler
@@ -57,15 +82,13 @@ void SetAction(int signal_number, void (*handler)(int)) {
 }
 
 // Raw mode again when the process goes on in the terminal's foreground, and
-// the news of it in the pipe; in the background the terminal stays as the
+// the news of it; in the background the terminal stays as the
 // shell has it, until the process is brought to the foreground.
 void GoOnIfForeground() {
   if (raw_active || tcgetpgrp(terminal_fd) != getpgrp()) return;
   tcsetattr(terminal_fd, TCSADRAIN, &raw_modes);
   raw_active = 1;
-  if (resumed_pipe[1] >= 0 && write(resumed_pipe[1], "", 1) < 0) {
-    // Full: the news is there already.
-  }
+  resumed = 1;
 }
 
 void OnContinue(int) {
@@ -101,14 +124,6 @@ void SaveTerminal(int fd) {
   if (terminal_fd >= 0 || tcgetattr(fd, &saved_modes) != 0) return;
   terminal_fd = fd;
   std::atexit(RestoreTerminal);
-  if (pipe(resumed_pipe) != 0) {
-    resumed_pipe[0] = resumed_pipe[1] = -1;
-    return;
-  }
-  for (int end : resumed_pipe) {
-    fcntl(end, F_SETFD, FD_CLOEXEC);
-    fcntl(end, F_SETFL, O_NONBLOCK);
-  }
 }
 
 void RestoreTerminal() {
@@ -128,7 +143,7 @@ RawMode::RawMode() {
   raw_modes.c_cc[VTIME] = 0;
   // Every signal that would end the process as it stands, the stops, and
   // going on.
-  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+  for (int signal_number = 1; signal_number <= LastSignal(); ++signal_number) {
     handled[signal_number] = false;
     if (!EndsTheProcess(signal_number) && !IsTerminalStop(signal_number) &&
         signal_number != SIGCONT)
@@ -150,7 +165,7 @@ RawMode::RawMode() {
 RawMode::~RawMode() {
   if (terminal_fd < 0) return;
   RestoreTerminal();
-  for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+  for (int signal_number = 1; signal_number <= LastSignal(); ++signal_number)
     if (handled[signal_number]) sigaction(signal_number, &previous_actions[signal_number], nullptr);
 }
 
@@ -163,14 +178,26 @@ int SignalOfKey(unsigned char key) {
   return 0;
 }
 
-int ResumedFd() { return resumed_pipe[0]; }
-
-bool TakeResumed() {
-  if (resumed_pipe[0] < 0) return false;
-  bool resumed = false;
-  char bytes[16];
-  while (read(resumed_pipe[0], bytes, sizeof bytes) > 0) resumed = true;
-  return resumed;
+InputWait WaitForInputOrGoingOn(int fd) {
+  sigset_t going_on = GoingOnSignals(), before;
+  sigprocmask(SIG_BLOCK, &going_on, &before);
+  InputWait result = InputWait::Interrupted;
+  if (resumed) {
+    resumed = 0;
+    result = InputWait::Resumed;
+  } else {
+    // The signals held back meanwhile come in the wait, and end it.
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(fd, &ready);
+    int n = pselect(fd + 1, &ready, nullptr, nullptr, nullptr, &before);
+    if (n > 0) result = InputWait::Ready;
+    if (n < 0 && errno != EINTR) result = InputWait::Failed;
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return result;
 }
+
+void ForgetResumed() { resumed = 0; }
 
 }  // namespace ravo

@@ -17,7 +17,7 @@ void RestoreTerminal();
 // then ends it as it would have; a stop of the terminal (SIGTSTP, and
 // SIGTTIN and SIGTTOU in the background) restores the terminal before the
 // process stops, and raw mode comes back when it goes on in the
-// foreground, which ResumedFd() then tells.
+// foreground, which WaitForInputOrGoingOn() then tells.
 class RawMode {
  public:
   RawMode();
@@ -31,12 +31,20 @@ class RawMode {
 // (Ctrl-\ ); 0 for every other key, the interrupt key (Ctrl-C) among them.
 int SignalOfKey(unsigned char key);
 
-// A descriptor that is readable once the process has gone on after a stop
-// in raw mode, whatever it was doing when the stop came: a wait for keys
-// that watches it cannot miss the news. -1 before SaveTerminal.
-int ResumedFd();
-// Whether the process has gone on after a stop since the last call: what
-// the terminal showed may be gone. Empties ResumedFd().
-bool TakeResumed();
+// What a wait for input at the terminal ended with.
+enum class InputWait {
+  Ready,        // bytes to read, or the input's end
+  Resumed,      // the process went on after a stop in raw mode
+  Interrupted,  // another signal: wait again
+  Failed,
+};
+
+// Waits until `fd` has bytes to read or the process goes on after a stop
+// in raw mode, whatever it was doing when the stop came: a stop since the
+// last wait is told at once, and cannot be missed. No descriptor of the
+// program's own is needed for it.
+InputWait WaitForInputOrGoingOn(int fd);
+// Forgets a stop and going on before now.
+void ForgetResumed();
 
 }  // namespace ravo

@@ -64,6 +64,10 @@ void Convert(Console& console, Files& files, OpenFiles& open) {
   if (name.empty()) name = DefaultStationList;
 
   open.station_list.emplace(OpenForReading(files, name, StationListFile));
+  // What the reply took of standard input and could not leave there goes
+  // to the station list when the list is standard input; else it would be
+  // lost to whatever reads standard input next, and nothing is touched.
+  if (console.InputLost()) Fail(Message::PathFileAccessError, site::Reply);
   open.load_file.emplace(OpenLoadFile(files, open.station_list->Id()));
   open.preset_file.emplace(OpenPresetFile(files, open.load_file->Id()));
 

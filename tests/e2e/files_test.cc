@@ -14,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "support/load_file_rows.h"
 #include "support/process.h"
 
 namespace ravo::testing {
@@ -240,32 +241,47 @@ TEST(PosixProgram, FileSizeLimit) {
 
 // The reply and the station list in one pipe, the list named /dev/stdin:
 // the reply takes nothing past its line end, whether the list comes at once
-// or a moment later.
+// or a moment later. An LF that comes after the reply's CR, once the reply
+// is read, is the rest of its line end, and no line of the list.
 TEST(PosixProgram, ReplyAndListInOnePipe) {
   SampleFolder folder;
   // Without the space before its first frequency, which the record gets
   // back by its alignment: a byte lost after the reply would show.
   const std::string list = folder.Get("ilgsteng.txt").substr(1);
   ASSERT_TRUE(list.starts_with("6075.0"));
-  for (const char* reply :
-       {"/dev/stdin\n", "/dev/stdin\r\n", "  /dev/stdin  \r\n", "/dev/stdin\r"}) {
+  struct Case {
+    std::string reply, later;  // `later` comes with the list
+  } cases[] = {
+      {"/dev/stdin\n", ""}, {"/dev/stdin\r\n", ""}, {"  /dev/stdin  \r\n", ""},
+      {"/dev/stdin\r", ""}, {"/dev/stdin\r", "\n"},
+  };
+  for (const auto& c : cases) {
     for (bool pause : {false, true}) {
+      if (!c.later.empty() && !pause) continue;
       Launch launch;
-      launch.input = std::string(reply) + (pause ? "" : list);
-      if (pause) launch.input_after_pause = list;
+      launch.input = c.reply + (pause ? "" : list);
+      if (pause) launch.input_after_pause = c.later + list;
       std::filesystem::remove(folder / "VUVORUZ.OUT");
       auto outcome = RunProgram(folder.path(), launch);
-      EXPECT_EQ(outcome.status, 0) << reply << pause;
-      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << reply << pause;
+      std::string name = c.reply + c.later + (pause ? ", the list later" : "");
+      EXPECT_EQ(outcome.status, 0) << name;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
     }
   }
+  // An empty list after a CR LF: the LF is no line of it.
+  auto outcome = RunProgram(folder.path(), "/dev/stdin\r\n");
+  EXPECT_EQ(outcome.output, Greeting() + "\r\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out").substr(0, HeaderBytes));
 }
 
 // Standard input a pipe in packet mode (Linux), holding `packets`, each
-// written in one write, before the program starts.
+// written in one write, before the program starts. Each packet takes a
+// page of the pipe: the pipe is made room for 256.
 void PacketPipeAsInput(const std::vector<std::string>& packets) {
   int ends[2];
   if (pipe2(ends, O_DIRECT) != 0) _exit(126);
+  if (packets.size() > 16 && fcntl(ends[1], F_SETPIPE_SZ, 256 * 4096) < 0) _exit(126);
   for (const auto& packet : packets)
     if (write(ends[1], packet.data(), packet.size()) != static_cast<ssize_t>(packet.size()))
       _exit(126);
@@ -309,6 +325,10 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
         launch.input = bytes;
       // An emulator filters no system call of the program it runs.
       if (transport == Transport::PipeWithoutVmsplice && ProgramIsEmulated()) continue;
+#ifdef RAVO_POSIX_PORTABLE
+      // Without vmsplice a read takes a pipe's packet whole.
+      if (transport == Transport::PacketPipe) continue;
+#endif
       if (transport == Transport::PipeWithoutVmsplice) launch.before_exec = RefuseVmsplice;
       if (transport == Transport::File) {
         launch.before_exec = [input] { dup2(open(input.c_str(), O_RDONLY), 0); };
@@ -332,8 +352,16 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
       auto outcome = RunProgram(folder.path(), launch);
       std::string name = std::to_string(static_cast<int>(transport)) + " " +
                          std::to_string(line_end.size()) + (line_end == "\r" ? " CR" : "");
+      std::string left = rest;
+#ifdef RAVO_POSIX_PORTABLE
+      // Without a look into a pipe the byte after a CR is not taken: the LF
+      // of a CR LF stays for the next reader, who is the station list when
+      // it is standard input (it drops it), or here the next program.
+      const bool pipe = transport == Transport::Pipe || transport == Transport::PipeWithoutVmsplice;
+      if (pipe && line_end == "\r\n") left = "\n" + rest;
+#endif
       EXPECT_EQ(outcome.status, 0) << name;
-      EXPECT_EQ(folder.Get("after"), rest) << name;
+      EXPECT_EQ(folder.Get("after"), left) << name;
       EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
     }
   }
@@ -343,6 +371,9 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
 // so is the next one after "Redo from start", the two in one packet or in
 // two.
 TEST(PosixProgram, ReplyFromAPacketPipe) {
+#ifdef RAVO_POSIX_PORTABLE
+  GTEST_SKIP() << "without vmsplice a read takes a pipe's packet whole";
+#endif
   struct Case {
     std::vector<std::string> packets;
     bool redo;
@@ -364,6 +395,141 @@ TEST(PosixProgram, ReplyFromAPacketPipe) {
         << name;
     EXPECT_EQ(outcome.status, 0) << name;
     EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
+  }
+}
+
+// Standard input in packets of `size` bytes: the reply in a packet of its
+// own, then `file`.
+std::vector<std::string> InPackets(const std::string& reply, const std::string& file,
+                                   std::size_t size) {
+  std::vector<std::string> packets = {reply};
+  for (std::size_t at = 0; at < file.size(); at += size) packets.push_back(file.substr(at, size));
+  return packets;
+}
+
+// The station list, or PRESETS.TXT, read from a pipe in packet mode, as
+// /dev/stdin after the reply: a block takes only its own bytes, and the
+// rest of its packet stays in the pipe for the next, whatever the size of
+// the packets.
+TEST(PosixProgram, InputFileFromAPacketPipe) {
+#ifdef RAVO_POSIX_PORTABLE
+  GTEST_SKIP() << "without vmsplice a read takes a pipe's packet whole";
+#endif
+  for (bool presets : {false, true}) {
+    for (std::size_t size : {100, 1000, 1024, 4096}) {
+      SampleFolder folder;
+      const std::string file = folder.Get(presets ? "PRESETS.TXT" : "ilgsteng.txt");
+      std::filesystem::remove(folder / "PRESETS.TXT");
+      if (presets) std::filesystem::create_symlink("/dev/stdin", folder / "PRESETS.TXT");
+      if (!presets) folder.Put("PRESETS.TXT", ReadFile(RAVO_EXAMPLES "/PRESETS.TXT"));
+      Launch launch;
+      auto packets = InPackets(presets ? "\r\n" : "/dev/stdin\r\n", file, size);
+      launch.before_exec = [packets] { PacketPipeAsInput(packets); };
+      auto outcome = RunProgram(folder.path(), launch);
+      std::string name = std::string(presets ? "presets" : "list") + " in " + std::to_string(size) +
+                         "-byte packets";
+      EXPECT_EQ(outcome.output, Greeting() + "\r\n") << name;
+      EXPECT_EQ(outcome.status, 0) << name;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
+    }
+  }
+}
+
+// Where the system refuses vmsplice, a read from a pipe takes its whole
+// packet: one that drops the rest of a packet stops the run, which does
+// not go on without those bytes. The list read so is "Path/File access
+// error" at its read, the reply at the reply.
+TEST(PosixProgram, PacketCutShortStopsTheRun) {
+  if (ProgramIsEmulated()) GTEST_SKIP() << "an emulator filters no system call of the program";
+  for (bool reply_in_packet : {false, true}) {
+    SampleFolder folder;
+    const std::string list = folder.Get("ilgsteng.txt");
+    folder.Put("VUVORUZ.OUT", "old content");
+    folder.Put("reply", "/dev/fd/5\r\n");
+    const std::string reply = (folder / "reply").string();
+    Launch launch;
+    launch.before_exec = [&] {
+      if (reply_in_packet) {
+        PacketPipeAsInput(InPackets("/dev/stdin\r\n", list, 1024));
+      } else {
+        // The reply from a file, the list from the pipe as descriptor 5.
+        PacketPipeAsInput(InPackets("", list, 1024));
+        dup2(0, 5);
+        dup2(open(reply.c_str(), O_RDONLY), 0);
+      }
+      RefuseVmsplice();
+    };
+    auto outcome = RunProgram(folder.path(), launch);
+    if (reply_in_packet) {
+      // No line end was read: only the failure's line break comes first.
+      EXPECT_EQ(
+          outcome.output,
+          Greeting() + "\r\nPath/File access error in module RAVO     at address 1010:0040\r\n");
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
+    } else {
+      EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "2010:0121"));
+    }
+    EXPECT_EQ(outcome.status, 1) << reply_in_packet;
+  }
+}
+
+// Standard input a socket that gives its bytes in records (SOCK_SEQPACKET),
+// holding `records`, before the program starts.
+void RecordSocketAsInput(const std::vector<std::string>& records) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0) _exit(126);
+  for (const auto& record : records)
+    if (send(ends[1], record.data(), record.size(), 0) != static_cast<ssize_t>(record.size()))
+      _exit(126);
+  shutdown(ends[1], SHUT_WR);
+  dup2(ends[0], 0);
+}
+
+// A reply from a socket that gives its bytes in records, where a read takes
+// a whole record: the reply's record is read whole, what follows its line
+// end in it is the next reply's after "Redo from start", and the records
+// after it stay for whatever reads standard input after the program. A
+// record that holds more than the reply, which the socket cannot keep,
+// stops the run before anything is touched.
+TEST(PosixProgram, ReplyFromARecordSocket) {
+  struct Case {
+    std::vector<std::string> records;
+    std::string after;  // what the next reader gets
+    bool redo = false;
+    bool lost = false;
+  } cases[] = {
+      {{"list.txt\r\n"}, ""},
+      {{"list.txt\n"}, ""},
+      {{"list.txt\r", "\n"}, ""},
+      {{"list.txt\r", "rest\n"}, "rest\n"},
+      {{"list.txt\r\n", "rest\n"}, "rest\n"},
+      {{"a,b\r\nlist.txt\r\n"}, "", true},
+      {{"a,b\r", "\nlist.txt\r\n"}, "", true},
+      {{"list.txt\r\nrest\n"}, "", false, true},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    folder.Put("list.txt", folder.Get("ilgsteng.txt"));
+    folder.Put("ilgsteng.txt", "");
+    folder.Put("VUVORUZ.OUT", "old content");
+    Launch launch;
+    launch.before_exec = [records = c.records] { RecordSocketAsInput(records); };
+    launch.program = "/bin/sh";
+    launch.arguments = {"-c", "\"$0\"; status=$?; cat >after; exit $status", Program()};
+    auto outcome = RunProgram(folder.path(), launch);
+    std::string name = c.records[0] + (c.records.size() > 1 ? " + " + c.records[1] : "");
+    if (c.lost) {
+      EXPECT_EQ(outcome.output, Greeting() + Report("Path/File access error", "1010:0040")) << name;
+      EXPECT_EQ(outcome.status, 1) << name;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content") << name;
+      continue;
+    }
+    EXPECT_EQ(outcome.output,
+              Greeting() + "\r\n" + (c.redo ? "Redo from start\r\n" + Prompt + "\r\n" : ""))
+        << name;
+    EXPECT_EQ(outcome.status, 0) << name;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
+    EXPECT_EQ(folder.Get("after"), c.after) << name;
   }
 }
 

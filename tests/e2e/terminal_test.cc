@@ -166,8 +166,11 @@ TEST(Terminal, CtrlCWhileTheReplyIsTyped) {
 }
 
 TEST(Terminal, SignalsWhileTheReplyIsTypedRestoreTheTerminal) {
-  for (int signal_number :
-       {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGRTMIN + 1}) {
+  std::vector<int> signals = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,      SIGUSR1,
+                              SIGUSR2, SIGALRM, SIGPROF, SIGRTMIN + 1};
+  // The last real-time signal too, which an emulator keeps for itself.
+  if (!ProgramIsEmulated()) signals.push_back(SIGRTMAX);
+  for (int signal_number : signals) {
     SampleFolder folder;
     TerminalSession session(folder.path());
     ASSERT_TRUE(session.WaitFor(Prompt));
@@ -179,6 +182,44 @@ TEST(Terminal, SignalsWhileTheReplyIsTypedRestoreTheTerminal) {
     EXPECT_EQ(outcome.signal, signal_number);
     EXPECT_TRUE(SameModes(session.Modes(), session.modes_before)) << signal_number;
     EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+  }
+}
+
+// At the terminal the program holds no descriptor of its own: six are
+// enough for a run, as through a pipe, and a reply that names the next
+// descriptor after the standard ones finds none, and empties nothing.
+TEST(Terminal, HoldsNoDescriptorOfItsOwn) {
+  if (ProgramIsEmulated()) GTEST_SKIP() << ProgramEmulated;
+  {
+    SampleFolder folder;
+    TerminalSession session(folder.path(), {.before_exec = [] {
+                              struct rlimit limit {
+                                6, 6
+                              };
+                              setrlimit(RLIMIT_NOFILE, &limit);
+                            }});
+    ASSERT_TRUE(session.WaitFor(Prompt));
+    session.Type("\r");
+    auto outcome = session.Finish();
+    EXPECT_EQ(outcome.output, Clear + Greeting() + "\r\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
+  }
+  for (std::string reply : {"/proc/self/fd/3", "/proc/self/fd/4"}) {
+    SampleFolder folder;
+    folder.Put("VUVORUZ.OUT", "old content");
+    TerminalSession session(folder.path());
+    ASSERT_TRUE(session.WaitFor(Prompt)) << reply;
+    session.Type(reply + "\r");
+    EXPECT_TRUE(
+        session.WaitFor("File not found in module RAVO     at address 2010:0011\r\n"
+                        "\r\nHit any key to return to system"))
+        << reply;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content") << reply;
+    if (!SystemCallsVisible()) continue;
+    ASSERT_TRUE(session.WaitUntilReading()) << NotSeenReading;
+    session.Type("k");
+    EXPECT_EQ(session.Finish().status, 1) << reply;
   }
 }
 

@@ -380,6 +380,8 @@ class TerminalSession {
     // The terminal does not wait for keys to come (O_NONBLOCK), as a
     // program before may have left it.
     bool nonblocking_input = false;
+    // Runs in the program's process before it starts, as a shell's ulimit.
+    std::function<void()> before_exec = nullptr;
   };
 
   explicit TerminalSession(const fs::path& folder, Options options) {
@@ -400,6 +402,7 @@ class TerminalSession {
       if (options.nonblocking_input) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
       close_range(3, ~0U, 0);
       if (chdir(folder.c_str()) != 0) _exit(127);
+      if (options.before_exec) options.before_exec();
       Exec(Program(), options.arguments);
       _exit(127);
     };
