@@ -64,8 +64,14 @@ void Convert(Console& console, Files& files, OpenFiles& open) {
   if (name.empty()) name = DefaultStationList;
 
   open.station_list.emplace(OpenForReading(files, name, StationListFile));
-  open.load_file.emplace(OpenLoadFile(files, *open.station_list));
-  open.preset_file.emplace(OpenPresetFile(files, open.load_file->Id()));
+  open.load_file.emplace(OpenLoadFile(files, *open.station_list, name));
+  // The preset file is opened, and found to be no other name of the load
+  // file, before the load file is emptied, so that no name changed
+  // meanwhile has a file emptied that the run then refuses or reads.
+  std::optional<Failure> presets_not_opened;
+  open.preset_file = OpenPresetFile(files, open.load_file->Id(), presets_not_opened);
+  open.load_file->Empty();
+  if (presets_not_opened) throw *presets_not_opened;
 
   PresetTable presets;
   LoadPresetTable(*open.preset_file, presets);

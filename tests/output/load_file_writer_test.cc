@@ -104,8 +104,12 @@ TEST(OpenLoadFile, RefusesAFileThatTheRunReads) {
     if (c.renamed_to) files.before_open = [&] { files.Link("VUVORUZ.OUT", c.renamed_to); };
     const std::string load_file = c.renamed_to ? c.renamed_to : "VUVORUZ.OUT";
     try {
-      LoadFileWriter writer = OpenLoadFile(files, list);
+      LoadFileWriter writer = OpenLoadFile(files, list, c.list);
       EXPECT_FALSE(c.refusal) << c.name;
+      // Taken, and left as it is until the run empties it.
+      EXPECT_FALSE(files.sink.emptied) << c.name;
+      EXPECT_EQ(files.Get(load_file), c.renamed_to ? "other" : "old") << c.name;
+      writer.Empty();
       EXPECT_TRUE(files.sink.emptied) << c.name;
       EXPECT_EQ(files.Get(load_file), "") << c.name;
       EXPECT_EQ(writer.Id(), files.IdOf(load_file)) << c.name;
