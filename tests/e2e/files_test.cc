@@ -273,6 +273,12 @@ TEST(PosixProgram, PresetFileRenamedWhileTheLoadFileIsEmptied) {
     folder.Put("VUVORUZ.OUT", "old content");
     Launch launch;
     launch.input = "\r\n";
+    // A program built with the leak checker cannot check under a tracer.
+    launch.before_exec = [] {
+      const char* options = std::getenv("ASAN_OPTIONS");
+      std::string more = options && *options ? std::string(options) + ":" : "";
+      setenv("ASAN_OPTIONS", (more + "detect_leaks=0").c_str(), 1);
+    };
     launch.program = "/usr/bin/env";
     launch.arguments = {"strace", "-o", "/dev/null", "-e", "inject=/^ftruncate:signal=SIGSTOP",
                         Program()};
@@ -336,11 +342,13 @@ TEST(PosixProgram, PresetFileAFifoWithoutAWriter) {
 
 // A program that holds VUVORUZ.OUT locked, by any of the locks of the
 // system, stops a run before it empties the file; a program that merely
-// has the file open does not.
-TEST(PosixProgram, LoadFileLockedByAnotherProgram) {
+// has the file open does not. The Windows program sees the record locks,
+// which wine holds its own locks by, and not flock.
+TEST(Program, LoadFileLockedByAnotherProgram) {
   enum class Lock { None, Flock, RecordWrite, RecordRead, RecordPart, Lockf, OpenFile };
   for (Lock lock : {Lock::None, Lock::Flock, Lock::RecordWrite, Lock::RecordRead, Lock::RecordPart,
                     Lock::Lockf, Lock::OpenFile}) {
+    if (lock == Lock::Flock && std::getenv("RAVO_PROGRAM_WINDOWS")) continue;
     SampleFolder folder;
     folder.Put("VUVORUZ.OUT", "old content");
     const bool reads = lock == Lock::RecordRead || lock == Lock::None;
