@@ -129,5 +129,35 @@ TEST(OpenLoadFile, RefusesAFileThatTheRunReads) {
   }
 }
 
+// VUVORUZ.OUT a link to an input's name that names no file: opening it
+// would create the input's file. It is refused and nothing is made: a
+// missing PRESETS.TXT as missing, the list's name, gone since the list was
+// opened, as the list.
+TEST(OpenLoadFile, LinkToAMissingInputCreatesNothing) {
+  struct Case {
+    const char* target;  // the name VUVORUZ.OUT links to
+    const char* report;
+  } cases[] = {
+      {"PRESETS.TXT", "File not found in module RAVO     at address 2010:0013"},
+      {"list", "File already open in module RAVO     at address 3010:0008"},
+  };
+  for (const auto& c : cases) {
+    testing::MemoryFiles files;
+    files.Put("list", "the list");
+    files.Put("PRESETS.TXT", "presets");
+    ItemReader list = OpenForReading(files, "list", 1);
+    files.Remove(c.target);
+    files.Link("VUVORUZ.OUT", c.target);
+    try {
+      OpenLoadFile(files, list, "list");
+      ADD_FAILURE() << c.target;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(Report(failure).text(), c.report) << c.target;
+    }
+    EXPECT_FALSE(files.Has(c.target)) << c.target;
+    EXPECT_TRUE(files.sink.writes.empty() && !files.sink.emptied) << c.target;
+  }
+}
+
 }  // namespace
 }  // namespace ravo
