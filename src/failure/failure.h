@@ -49,6 +49,7 @@ inline constexpr Location ReadInput{0x2010, 0x0120};
 inline constexpr Location ItemPastEnd{0x2010, 0x0230};
 inline constexpr Location ItemTooLong{0x2010, 0x0340};
 inline constexpr Location InputIsLoadFile{0x2010, 0x0450};
+inline constexpr Location InputIsOwnOutput{0x2010, 0x0560};
 inline constexpr Location RecordTooLong{0x2020, 0x0050};
 inline constexpr Location OpenLoadFile{0x3010, 0x0012};
 inline constexpr Location SameLoadFile{0x3010, 0x0008};

@@ -78,14 +78,27 @@ const PresetValues& PresetTable::LookupPreset(std::string_view key) const {
   return NoPreset;
 }
 
-ItemReader OpenPresetFile(Files& files, std::optional<FileId> load_file) {
+std::optional<ItemReader> OpenPresetFile(Files& files, std::optional<FileId> load_file,
+                                         std::optional<Failure>& failure) {
   const std::string name(PresetFileName);
   const Location where = ForFile(site::InputIsLoadFile, PresetFile);
   // Before it is opened, where a system would refuse to share the load
   // file with a reader; and the file opened, which is the one that counts.
   if (load_file && files.IdOf(name) == load_file) Fail(Message::FileAlreadyOpen, where);
-  ItemReader preset_file = OpenForReading(files, name, PresetFile);
-  if (load_file && preset_file.Id() == load_file) Fail(Message::FileAlreadyOpen, where);
+  std::optional<ItemReader> preset_file;
+  try {
+    preset_file.emplace(OpenForReading(files, name, PresetFile));
+  } catch (const Failure& refused) {
+    // A file that the program would wait for for ever is refused as the
+    // load file is, before anything is emptied.
+    if (refused.message == Message::FileAlreadyOpen) throw;
+    failure = refused;
+    return std::nullopt;
+  }
+  if (load_file && preset_file->Id() == load_file) {
+    preset_file->Close();
+    Fail(Message::FileAlreadyOpen, where);
+  }
   return preset_file;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "failure/failure.h"
 #include "input/frequency_key.h"
 #include "input/item_reader.h"
 #include "text/short_text.h"
@@ -99,10 +100,16 @@ class PresetTable {
   std::size_t size_ = 0;
 };
 
-// Opens PRESETS.TXT. Fails with "File already open", before anything is
-// read, when it is the open load file, `load_file`, under another name: a
-// link made to a load file that did not exist yet when it was checked.
-ItemReader OpenPresetFile(Files& files, std::optional<FileId> load_file);
+// Opens PRESETS.TXT while the open load file, `load_file`, is not emptied
+// yet. Fails with "File already open", before anything is read or
+// emptied, when it is the load file under another name (a link made to a
+// load file that did not exist yet when it was checked): the file opened
+// tells, or the file the name denotes where it cannot be opened. Another
+// failure to open it is not thrown but given back in `failure`, without a
+// reader, to be reported once the load file is emptied: a run without its
+// preset file leaves an empty load file.
+std::optional<ItemReader> OpenPresetFile(Files& files, std::optional<FileId> load_file,
+                                         std::optional<Failure>& failure);
 
 // Reads the open preset file to its end: items beginning with ';' are
 // comments, every other item (an empty one too) is an entry. The entry

@@ -55,6 +55,10 @@ void LoadFileWriter::WriteLine(std::string_view text) {
   Append("\r\n");
 }
 
+void LoadFileWriter::Empty() {
+  if (sink_) sink_->Empty();
+}
+
 void LoadFileWriter::Close() {
   if (!sink_) return;
   Write(filled_ - start_);
@@ -75,7 +79,8 @@ void CloseUntouched(std::unique_ptr<ByteSink> sink) {
 
 }  // namespace
 
-LoadFileWriter OpenLoadFile(Files& files, std::optional<FileId> station_list) {
+LoadFileWriter OpenLoadFile(Files& files, std::optional<FileId> station_list,
+                            const std::string& list_name) {
   const std::string name(LoadFileName);
   const std::string preset_name(PresetFileName);
   auto is_list = [&](std::optional<FileId> id) { return id && id == station_list; };
@@ -84,6 +89,17 @@ LoadFileWriter OpenLoadFile(Files& files, std::optional<FileId> station_list) {
   // an input that may not be written, for writing, with another message.
   if (auto id = files.IdOf(name); is_list(id) || is_presets(id))
     Fail(Message::FileAlreadyOpen, site::SameLoadFile);
+  // A link to an input that is missing creates nothing: it would create
+  // the input's file. A missing PRESETS.TXT is reported as missing, the
+  // preset file being opened for its failure.
+  if (files.LinksToMissingFileOf(name, list_name))
+    Fail(Message::FileAlreadyOpen, site::SameLoadFile);
+  if (files.LinksToMissingFileOf(name, preset_name)) {
+    ItemReader preset_file = OpenForReading(files, preset_name, PresetFile);
+    // There by now: the load file would be the preset file.
+    preset_file.Close();
+    Fail(Message::FileAlreadyOpen, site::SameLoadFile);
+  }
   // And the file opened, which is the one that counts: the name may have
   // been given to an input since. It is emptied only when it is neither.
   auto sink = files.OpenForWriting(name);
@@ -98,7 +114,6 @@ LoadFileWriter OpenLoadFile(Files& files, std::optional<FileId> station_list) {
     CloseUntouched(std::move(sink));
     Fail(Message::FileAlreadyOpen, ForFile(site::InputIsLoadFile, PresetFile));
   }
-  sink->Empty();
   return LoadFileWriter(std::move(sink));
 }
 

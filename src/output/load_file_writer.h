@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/byte_io.h"
@@ -42,6 +43,11 @@ class LoadFileWriter {
     if (filled_ - start_ >= BlockSize) WriteBlocks();
   }
 
+  // Cuts the file to length 0, once it is known to be no input of the run,
+  // before the first byte is written. Fails, the file closed, when the
+  // file system refuses.
+  void Empty();
+
   // The file on disk that the load file is, where there is one.
   std::optional<FileId> Id() const { return id_; }
 
@@ -74,13 +80,18 @@ class LoadFileWriter {
   std::size_t filled_ = 0;
 };
 
-// Creates VUVORUZ.OUT in the current directory, or empties it once it is
-// the run's own. Fails with "File already open", before the file is
+// Opens VUVORUZ.OUT in the current directory for the run, creating it
+// where it is missing, and takes it for the run alone; nothing of it is
+// changed until Empty. Fails with "File already open", before the file is
 // touched, when it is a file that the run reads under another name: the
-// open station list, whose file is `station_list` where it has one, or
-// PRESETS.TXT. Sameness is decided on the file opened, so that no name
-// given to an input meanwhile has it emptied.
-LoadFileWriter OpenLoadFile(Files& files, std::optional<FileId> station_list);
+// open station list, whose file is `station_list` where it has one (named
+// `list_name`), or PRESETS.TXT. Sameness is decided on the file opened, so
+// that no name given to an input meanwhile has it emptied; and a name that
+// is a link to a missing input is refused before it creates that input: as
+// the list, or with the preset file's own failure to open ("File not
+// found").
+LoadFileWriter OpenLoadFile(Files& files, std::optional<FileId> station_list,
+                            const std::string& list_name);
 
 // Writes the header row: the 60 column names in 7 physical lines.
 void WriteHeaderRow(LoadFileWriter& writer);

@@ -1,12 +1,16 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -30,6 +34,104 @@ bool DirectoryExists(const std::string& name) {
 
 FileId IdOfStat(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// A name's directory, with its slash, and its last part.
+std::pair<std::string, std::string> SplitName(const std::string& name) {
+  auto slash = name.rfind('/');
+  if (slash == std::string::npos) return {"./", name};
+  return {name.substr(0, slash + 1), name.substr(slash + 1)};
+}
+
+// A name in a directory: the place a file is created in.
+using Entry = std::pair<FileId, std::string>;
+
+// The entry of `name` itself, its last link not followed; nothing when its
+// directory is missing.
+std::optional<Entry> OwnEntry(const std::string& name) {
+  auto [directory, last] = SplitName(name);
+  struct stat info;
+  if (last.empty() || last == "." || last == ".." || stat(directory.c_str(), &info) != 0 ||
+      !S_ISDIR(info.st_mode))
+    return std::nullopt;
+  return Entry{IdOfStat(info), last};
+}
+
+// Where a file of `name` would be created when the name denotes none: the
+// entry reached once every link on the way is followed, the last one
+// included (a link whose target is missing). Nothing when the name
+// denotes a file, or when a directory on the way is missing.
+std::optional<Entry> MissingEntry(std::string name) {
+  // As many links as the system follows in one name.
+  for (int links = 0; links < 40; ++links) {
+    char target[PATH_MAX];
+    ssize_t size = readlink(name.c_str(), target, sizeof target);
+    if (size > 0 && static_cast<std::size_t>(size) < sizeof target) {
+      // A relative target is taken from the link's own directory.
+      std::string next(target, static_cast<std::size_t>(size));
+      name = next.front() == '/' ? next : SplitName(name).first + next;
+      continue;
+    }
+    if (size >= 0 || errno != ENOENT) return std::nullopt;
+    return OwnEntry(name);
+  }
+  return std::nullopt;
+}
+
+// Whether `fd`, open for reading, is a pipe that the program itself holds
+// open for writing under another descriptor: read, it would wait for
+// bytes that only the program could write, and never end. A terminal or a
+// file written by the program is read as any other.
+bool IsOwnPipe(int fd, const struct stat& info) {
+  if (!S_ISFIFO(info.st_mode)) return false;
+  auto writes_it = [&](int other) {
+    struct stat other_info;
+    int flags = fcntl(other, F_GETFL);
+    return other != fd && flags >= 0 && (flags & O_ACCMODE) != O_RDONLY &&
+           fstat(other, &other_info) == 0 && S_ISFIFO(other_info.st_mode) &&
+           IdOfStat(other_info) == IdOfStat(info);
+  };
+  // The descriptors open, as Linux lists them; where it cannot, every
+  // number below the limit of descriptors, up to a bound.
+  if (DIR* open_files = opendir("/proc/self/fd")) {
+    bool found = false;
+    while (struct dirent* file = readdir(open_files))
+      if (file->d_name[0] != '.' && writes_it(std::atoi(file->d_name))) found = true;
+    closedir(open_files);
+    return found;
+  }
+  struct rlimit limit;
+  rlim_t count = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+  count = std::min<rlim_t>(count, 1 << 16);
+  for (int other = 0; static_cast<rlim_t>(other) < count; ++other)
+    if (writes_it(other)) return true;
+  return false;
+}
+
+// Takes the file at `fd` for the run: a lock of the whole file by flock and
+// by a POSIX record lock (of the open file, where the system has one), so
+// that another run, and any program that locks the file by either, is
+// seen. False when another holds one; a file system that cannot lock is
+// written as before.
+bool LockForRun(int fd) {
+  int locked;
+  while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0 && errno == EWOULDBLOCK) return false;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;
+#ifdef F_OFD_SETLK
+  // A lock of the open file is kept until the run closes it; a system
+  // without such locks says EINVAL, and gets the process's lock.
+  locked = fcntl(fd, F_OFD_SETLK, &whole);
+  if (locked != 0 && errno == EINVAL) locked = fcntl(fd, F_SETLK, &whole);
+#else
+  locked = fcntl(fd, F_SETLK, &whole);
+#endif
+  return locked == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
 Message OpenReason(int error, const std::string& name) {
@@ -210,6 +312,16 @@ class PosixFiles final : public Files {
       close(fd);
       Fail(Message::PathFileAccessError, where);
     }
+    if (IsOwnPipe(fd, info)) {
+      close(fd);
+      Fail(Message::FileAlreadyOpen, ForFile(site::InputIsOwnOutput, file_number));
+    }
+    // The file that standard input is, the reply read from it, goes on
+    // where standard input stands, as a pipe does.
+    if (S_ISREG(info.st_mode) && IsStandardInput(info)) {
+      off_t offset = lseek(STDIN_FILENO, 0, SEEK_CUR);
+      if (offset > 0) lseek(fd, offset, SEEK_SET);
+    }
     return OpenedSource(fd, info, file_number);
   }
 
@@ -217,6 +329,11 @@ class PosixFiles final : public Files {
     struct stat info;
     if (stat(name.c_str(), &info) != 0) return std::nullopt;
     return IdOfStat(info);
+  }
+
+  bool LinksToMissingFileOf(const std::string& name, const std::string& other) override {
+    auto entry = MissingEntry(name);
+    return entry && entry != OwnEntry(name) && entry == MissingEntry(other);
   }
 
   std::unique_ptr<ByteSink> OpenForWriting(const std::string& name) override {
@@ -231,11 +348,8 @@ class PosixFiles final : public Files {
       Fail(errno == ENOENT ? Message::PathNotFound : OpenReason(errno, name), site::OpenLoadFile);
     // The file is the run's own until it is closed: another run, or any
     // program that locks it, holding it is a conflict, and nothing of it
-    // is emptied. A file system that cannot lock is written as before.
-    int locked;
-    while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0 && errno == EWOULDBLOCK) {
+    // is emptied.
+    if (!LockForRun(fd)) {
       close(fd);
       Fail(Message::PermissionDenied, site::OpenLoadFile);
     }

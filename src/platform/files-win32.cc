@@ -125,6 +125,17 @@ class Win32Files final : public Files {
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail(Reason(GetLastError()), site::OpenLoadFile);
+    // A program that locks a part of the file, which its writes would meet,
+    // is a conflict before anything is emptied. The lock is given back at
+    // once: taken for the run, it would keep readers out of the file.
+    OVERLAPPED whole{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                   &whole)) {
+      UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+    } else if (GetLastError() == ERROR_LOCK_VIOLATION) {
+      CloseHandle(file);
+      Fail(Message::PermissionDenied, site::OpenLoadFile);
+    }
     return std::make_unique<Win32Sink>(file, IdOfHandle(file));
   }
 };

@@ -68,8 +68,14 @@ void Convert(Console& console, Files& files, OpenFiles& open) {
   // to the station list when the list is standard input; else it would be
   // lost to whatever reads standard input next, and nothing is touched.
   if (console.InputLost()) Fail(Message::PathFileAccessError, site::Reply);
-  open.load_file.emplace(OpenLoadFile(files, open.station_list->Id()));
-  open.preset_file.emplace(OpenPresetFile(files, open.load_file->Id()));
+  open.load_file.emplace(OpenLoadFile(files, open.station_list->Id(), name));
+  // The preset file is opened, and found to be no other name of the load
+  // file, before the load file is emptied, so that no name changed
+  // meanwhile has a file emptied that the run then refuses or reads.
+  std::optional<Failure> presets_not_opened;
+  open.preset_file = OpenPresetFile(files, open.load_file->Id(), presets_not_opened);
+  open.load_file->Empty();
+  if (presets_not_opened) throw *presets_not_opened;
 
   PresetTable presets;
   LoadPresetTable(*open.preset_file, presets);

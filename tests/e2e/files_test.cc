@@ -6,13 +6,16 @@
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <iostream>
 #include <iterator>
+#include <utility>
 
 #include "support/load_file_rows.h"
 #include "support/process.h"
@@ -216,6 +219,261 @@ TEST(PosixProgram, LoadFileRenamedDuringRuns) {
   EXPECT_EQ(presets_changed, 0);
   EXPECT_EQ(other_load_file, 0);
   EXPECT_EQ(other, 0) << first_other;
+}
+
+// The process of the program under test that works in `folder`, once one
+// does within `seconds`; -1 if none. Linux tells each process's folder and
+// program in /proc.
+pid_t ProgramIn(const fs::path& folder, int seconds) {
+  const fs::path program = fs::canonical(Program()), where = fs::canonical(folder);
+  pid_t found = -1;
+  Within(seconds, [&] {
+    for (const auto& process : fs::directory_iterator("/proc")) {
+      std::error_code error;
+      if (fs::read_symlink(process.path() / "cwd", error) == where &&
+          fs::read_symlink(process.path() / "exe", error) == program) {
+        found = std::atoi(process.path().filename().c_str());
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
+}
+
+// The state letter of process `pid` and the number of the system call it
+// is in, as /proc shows them.
+std::pair<char, long> StateOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string number, name, state = "?";
+  stat >> number >> name >> state;
+  long call = -1;
+  std::ifstream("/proc/" + std::to_string(pid) + "/syscall") >> call;
+  return {state[0], call};
+}
+
+// Whether strace can run a program here and stop it at a system call.
+bool StraceWorks() {
+  return std::system("strace -o /dev/null -e inject=getpid:signal=SIGCONT true >/dev/null 2>&1") ==
+         0;
+}
+
+// PRESETS.TXT given to the load file, by a link flipped or by a hard link
+// renamed over it, while the run is stopped at the emptying of the load
+// file (strace stops it at the call that cuts the file, under either of
+// its names): the preset file was opened before, so the change of its
+// name is not seen, and the run converts with its presets.
+TEST(PosixProgram, PresetFileRenamedWhileTheLoadFileIsEmptied) {
+  if (ProgramIsEmulated()) GTEST_SKIP() << ProgramEmulated;
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace a program here";
+  for (bool hard : {false, true}) {
+    SampleFolder folder;
+    folder.Put("real.txt", folder.Get("PRESETS.TXT"));
+    std::filesystem::remove(folder / "PRESETS.TXT");
+    std::filesystem::create_symlink("real.txt", folder / "PRESETS.TXT");
+    folder.Put("VUVORUZ.OUT", "old content");
+    Launch launch;
+    launch.input = "\r\n";
+    // A program built with the leak checker cannot check under a tracer.
+    launch.before_exec = [] {
+      const char* options = std::getenv("ASAN_OPTIONS");
+      std::string more = options && *options ? std::string(options) + ":" : "";
+      setenv("ASAN_OPTIONS", (more + "detect_leaks=0").c_str(), 1);
+    };
+    launch.program = "/usr/bin/env";
+    launch.arguments = {"strace", "-o", "/dev/null", "-e", "inject=/^ftruncate:signal=SIGSTOP",
+                        Program()};
+    auto run = std::async(std::launch::async, [&] { return RunProgram(folder.path(), launch); });
+    pid_t pid = ProgramIn(folder.path(), 30);
+    ASSERT_GT(pid, 0) << "the program did not start in 30 s";
+    ASSERT_TRUE(Within(30, [&] {
+      auto [state, call] = StateOf(pid);
+#ifdef SYS_ftruncate64
+      if (call == SYS_ftruncate64) call = SYS_ftruncate;
+#endif
+      return (state == 't' || state == 'T') && call == SYS_ftruncate;
+    })) << "the program did not stop at the emptying in 30 s";
+    if (hard) {
+      std::filesystem::create_hard_link(folder / "VUVORUZ.OUT", folder / "next");
+      std::filesystem::rename(folder / "next", folder / "PRESETS.TXT");
+    } else {
+      std::filesystem::remove(folder / "PRESETS.TXT");
+      std::filesystem::create_symlink("VUVORUZ.OUT", folder / "PRESETS.TXT");
+    }
+    kill(pid, SIGCONT);
+    auto outcome = run.get();
+    EXPECT_EQ(outcome.output, Greeting() + "\r\n") << hard;
+    EXPECT_EQ(outcome.status, 0) << hard;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << hard;
+  }
+}
+
+// A FIFO named PRESETS.TXT is opened before the load file is emptied: while
+// no program writes to it the run waits, the load file as it was; then the
+// run reads the presets that come.
+TEST(PosixProgram, PresetFileAFifoWithoutAWriter) {
+  if (ProgramIsEmulated()) GTEST_SKIP() << ProgramEmulated;
+  SampleFolder folder;
+  const std::string presets = folder.Get("PRESETS.TXT");
+  std::filesystem::remove(folder / "PRESETS.TXT");
+  ASSERT_EQ(mkfifo((folder / "PRESETS.TXT").c_str(), 0600), 0);
+  folder.Put("VUVORUZ.OUT", "old content");
+  auto run = std::async(std::launch::async, [&] { return RunProgram(folder.path(), "\r\n"); });
+  pid_t pid = ProgramIn(folder.path(), 30);
+  ASSERT_GT(pid, 0) << "the program did not start in 30 s";
+  // The one open that waits is that of the FIFO.
+  bool waits = Within(30, [&] {
+    auto [state, call] = StateOf(pid);
+#ifdef SYS_open
+    if (call == SYS_open) call = SYS_openat;
+#endif
+    return state == 'S' && call == SYS_openat;
+  });
+  EXPECT_TRUE(waits) << "the program did not wait to open PRESETS.TXT in 30 s";
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content");
+  int fifo = open((folder / "PRESETS.TXT").c_str(), O_WRONLY);
+  ASSERT_GE(fifo, 0);
+  ASSERT_EQ(write(fifo, presets.data(), presets.size()), static_cast<ssize_t>(presets.size()));
+  close(fifo);
+  auto outcome = run.get();
+  EXPECT_EQ(outcome.output, Greeting() + "\r\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out"));
+}
+
+// A program that holds VUVORUZ.OUT locked, by any of the locks of the
+// system, stops a run before it empties the file; a program that merely
+// has the file open does not. The Windows program sees the record locks,
+// which wine holds its own locks by, and not flock.
+TEST(Program, LoadFileLockedByAnotherProgram) {
+  enum class Lock { None, Flock, RecordWrite, RecordRead, RecordPart, Lockf, OpenFile };
+  for (Lock lock : {Lock::None, Lock::Flock, Lock::RecordWrite, Lock::RecordRead, Lock::RecordPart,
+                    Lock::Lockf, Lock::OpenFile}) {
+    if (lock == Lock::Flock && std::getenv("RAVO_PROGRAM_WINDOWS")) continue;
+    SampleFolder folder;
+    folder.Put("VUVORUZ.OUT", "old content");
+    const bool reads = lock == Lock::RecordRead || lock == Lock::None;
+    int fd = open((folder / "VUVORUZ.OUT").c_str(), reads ? O_RDONLY : O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock range {};
+    range.l_type = reads ? F_RDLCK : F_WRLCK;
+    range.l_whence = SEEK_SET;
+    if (lock == Lock::RecordPart) {
+      range.l_start = 4;
+      range.l_len = 3;
+    }
+    int locked = 0;
+    switch (lock) {
+      case Lock::None: break;
+      case Lock::Flock: locked = flock(fd, LOCK_EX); break;
+      case Lock::RecordWrite:
+      case Lock::RecordRead:
+      case Lock::RecordPart: locked = fcntl(fd, F_SETLK, &range); break;
+      case Lock::Lockf: locked = lockf(fd, F_TLOCK, 0); break;
+      case Lock::OpenFile: locked = fcntl(fd, F_OFD_SETLK, &range); break;
+    }
+    const std::string name = std::to_string(static_cast<int>(lock));
+    ASSERT_EQ(locked, 0) << name;
+    auto outcome = RunProgram(folder.path(), "\r\n");
+    close(fd);
+    if (lock == Lock::None) {
+      EXPECT_EQ(outcome.output, Greeting() + "\r\n") << name;
+      EXPECT_EQ(outcome.status, 0) << name;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
+    } else {
+      EXPECT_EQ(outcome.output, Greeting() + Report("Permission denied", "3010:0012")) << name;
+      EXPECT_EQ(outcome.status, 1) << name;
+      EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content") << name;
+    }
+  }
+}
+
+// VUVORUZ.OUT a link to a missing PRESETS.TXT, or to the missing file that
+// PRESETS.TXT links to: the run would create the preset file as its load
+// file. It stops as a run without PRESETS.TXT does, and makes no file.
+TEST(PosixProgram, LoadFileALinkToAMissingPresetFile) {
+  for (const char* target : {"PRESETS.TXT", "gone.txt"}) {
+    SampleFolder folder;
+    std::filesystem::remove(folder / "PRESETS.TXT");
+    std::filesystem::create_symlink(target, folder / "VUVORUZ.OUT");
+    if (std::string(target) != "PRESETS.TXT")
+      std::filesystem::create_symlink(target, folder / "PRESETS.TXT");
+    auto outcome = RunProgram(folder.path(), "\r\n");
+    EXPECT_EQ(outcome.output, Greeting() + Report("File not found", "2010:0013")) << target;
+    EXPECT_EQ(outcome.status, 1) << target;
+    EXPECT_FALSE(std::filesystem::exists(folder / target)) << target;
+  }
+}
+
+// A list, or a PRESETS.TXT, that is a pipe the program itself writes (its
+// standard output or error, or another descriptor it was given open for
+// writing) would never end: it is refused before anything is emptied. A
+// run that waits for ever is ended by the alarm, which the test reports.
+TEST(PosixProgram, InputThatIsTheProgramsOwnOutput) {
+  struct Case {
+    std::string reply;
+    const char* presets_link;  // PRESETS.TXT made a link to it
+    std::function<void()> descriptors;
+    const char* refusal;
+  } cases[] = {
+      {"/dev/stdout\r\n", nullptr, nullptr, "2010:0561"},
+      {"/dev/stderr\r\n", nullptr, [] { dup2(1, 2); }, "2010:0561"},
+      {"/dev/fd/7\r\n", nullptr,
+       [] {
+         int ends[2];
+         if (pipe(ends) != 0) _exit(126);
+         dup2(ends[1], 7);
+         close(ends[0]);
+         close(ends[1]);
+       },
+       "2010:0561"},
+      {"\r\n", "/dev/stdout", nullptr, "2010:0563"},
+  };
+  for (const auto& c : cases) {
+    SampleFolder folder;
+    folder.Put("VUVORUZ.OUT", "old content");
+    if (c.presets_link) {
+      std::filesystem::remove(folder / "PRESETS.TXT");
+      std::filesystem::create_symlink(c.presets_link, folder / "PRESETS.TXT");
+    }
+    Launch launch;
+    launch.input = c.reply;
+    launch.before_exec = [descriptors = c.descriptors] {
+      alarm(20);
+      if (descriptors) descriptors();
+    };
+    auto outcome = RunProgram(folder.path(), launch);
+    const std::string name = c.reply + (c.presets_link ? c.presets_link : "");
+    EXPECT_EQ(outcome.signal, 0) << name;
+    EXPECT_EQ(outcome.output, Greeting() + Report("File already open", c.refusal)) << name;
+    EXPECT_EQ(outcome.status, 1) << name;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content") << name;
+  }
+}
+
+// Standard input a file that holds the reply and then the list, the list
+// named /dev/stdin: the list goes on where the reply ended, as it does
+// from a pipe, whichever line end the reply has.
+TEST(PosixProgram, ReplyAndListInTheFileOfStandardInput) {
+  SampleFolder folder;
+  // Without the space before its first frequency, which the record gets
+  // back by its alignment: a byte lost after the reply would show.
+  const std::string list = folder.Get("ilgsteng.txt").substr(1);
+  for (const char* reply :
+       {"/dev/stdin\r\n", "/dev/stdin\n", "/dev/stdin\r", "a,b\r\n/dev/stdin\r\n"}) {
+    folder.Put("input", reply + list);
+    std::string input = (folder / "input").string();
+    Launch launch;
+    launch.before_exec = [input] { dup2(open(input.c_str(), O_RDONLY), 0); };
+    std::filesystem::remove(folder / "VUVORUZ.OUT");
+    auto outcome = RunProgram(folder.path(), launch);
+    const bool redo = std::string(reply).starts_with("a,b");
+    EXPECT_EQ(outcome.output,
+              Greeting() + "\r\n" + (redo ? "Redo from start\r\n" + Prompt + "\r\n" : ""))
+        << reply;
+    EXPECT_EQ(outcome.status, 0) << reply;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << reply;
+  }
 }
 
 // A limit on the size of the files a process writes stops the run as a

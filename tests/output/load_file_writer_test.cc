@@ -104,8 +104,12 @@ TEST(OpenLoadFile, RefusesAFileThatTheRunReads) {
     if (c.renamed_to) files.before_open = [&] { files.Link("VUVORUZ.OUT", c.renamed_to); };
     const std::string load_file = c.renamed_to ? c.renamed_to : "VUVORUZ.OUT";
     try {
-      LoadFileWriter writer = OpenLoadFile(files, list.Id());
+      LoadFileWriter writer = OpenLoadFile(files, list.Id(), c.list);
       EXPECT_FALSE(c.refusal) << c.name;
+      // Taken, and left as it is until the run empties it.
+      EXPECT_FALSE(files.sink.emptied) << c.name;
+      EXPECT_EQ(files.Get(load_file), c.renamed_to ? "other" : "old") << c.name;
+      writer.Empty();
       EXPECT_TRUE(files.sink.emptied) << c.name;
       EXPECT_EQ(files.Get(load_file), "") << c.name;
       EXPECT_EQ(writer.Id(), files.IdOf(load_file)) << c.name;
@@ -122,6 +126,36 @@ TEST(OpenLoadFile, RefusesAFileThatTheRunReads) {
     EXPECT_EQ(files.Get(c.list), std::string(c.list) == "list" ? "the list" : "old") << c.name;
     const bool presets_linked = c.load_file_link && std::string(c.load_file_link) == "PRESETS.TXT";
     EXPECT_EQ(files.Get("PRESETS.TXT"), presets_linked ? "old" : "presets") << c.name;
+  }
+}
+
+// VUVORUZ.OUT a link to an input's name that names no file: opening it
+// would create the input's file. It is refused and nothing is made: a
+// missing PRESETS.TXT as missing, the list's name, gone since the list was
+// opened, as the list.
+TEST(OpenLoadFile, LinkToAMissingInputCreatesNothing) {
+  struct Case {
+    const char* target;  // the name VUVORUZ.OUT links to
+    const char* report;
+  } cases[] = {
+      {"PRESETS.TXT", "File not found in module RAVO     at address 2010:0013"},
+      {"list", "File already open in module RAVO     at address 3010:0008"},
+  };
+  for (const auto& c : cases) {
+    testing::MemoryFiles files;
+    files.Put("list", "the list");
+    files.Put("PRESETS.TXT", "presets");
+    ItemReader list = OpenForReading(files, "list", 1);
+    files.Remove(c.target);
+    files.Link("VUVORUZ.OUT", c.target);
+    try {
+      OpenLoadFile(files, list.Id(), "list");
+      ADD_FAILURE() << c.target;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(Report(failure).text(), c.report) << c.target;
+    }
+    EXPECT_FALSE(files.Has(c.target)) << c.target;
+    EXPECT_TRUE(files.sink.writes.empty() && !files.sink.emptied) << c.target;
   }
 }
 

@@ -173,6 +173,47 @@ TEST(RunConversion, PresetFileThatBecomesTheLoadFile) {
   EXPECT_TRUE(run.files.sink.closed);
 }
 
+// Files that note, when PRESETS.TXT is opened, whether the load file has
+// been emptied by then.
+class WatchedFiles final : public Files {
+ public:
+  std::unique_ptr<ByteSource> OpenForReading(const std::string& name, int file_number) override {
+    if (name == "PRESETS.TXT") emptied_at_presets = files.sink.emptied;
+    return files.OpenForReading(name, file_number);
+  }
+  std::optional<FileId> IdOf(const std::string& name) override { return files.IdOf(name); }
+  std::unique_ptr<ByteSink> OpenForWriting(const std::string& name) override {
+    return files.OpenForWriting(name);
+  }
+  testing::MemoryFiles files;
+  std::optional<bool> emptied_at_presets;
+};
+
+// PRESETS.TXT is opened before the load file is emptied, so that the file
+// opened, not its name, tells whether it is the load file; a preset file
+// that cannot be opened is reported once the load file is emptied.
+TEST(RunConversion, PresetFileOpenedBeforeTheLoadFileIsEmptied) {
+  for (bool missing : {false, true}) {
+    FakeConsole console({""});
+    WatchedFiles files;
+    files.files.Put("ilgsteng.txt", List);
+    files.files.Put("VUVORUZ.OUT", "old");
+    if (!missing) files.files.Put("PRESETS.TXT", "");
+    int status = RunConversion(console, files);
+    EXPECT_EQ(files.emptied_at_presets, false) << missing;
+    EXPECT_TRUE(files.files.sink.emptied) << missing;
+    EXPECT_EQ(status, missing ? 1 : 0) << missing;
+    EXPECT_EQ(console.screen, Banner + Ask + "\n" +
+                                  (missing ? "\nFile not found in module RAVO     at address "
+                                             "2010:0013\n"
+                                           : ""))
+        << missing;
+    EXPECT_EQ(files.files.sink.bytes.size(),
+              missing ? 0 : testing::HeaderBytes + 3 * testing::RowBytes)
+        << missing;
+  }
+}
+
 TEST(RunConversion, PresetFileAsTheStationList) {
   Session run{0, FakeConsole({"PRESETS.TXT"}), {}};
   run.files.Put("PRESETS.TXT", "");

@@ -104,8 +104,12 @@ class StringSink final : public ByteSink {
 class MemoryFiles final : public Files {
  public:
   void Put(const std::string& name, std::string bytes) { files_[name] = std::move(bytes); }
-  // `alias` names the same file as `name`, from now on.
+  // `alias` names the same file as `name`, from now on; while `name` names
+  // no file, creating `alias` creates it.
   void Link(const std::string& alias, const std::string& name) { links_[alias] = name; }
+  // `name` names no file from now on; an open source of it reads on.
+  void Remove(const std::string& name) { files_.erase(Resolve(name)); }
+  bool Has(const std::string& name) const { return files_.count(Resolve(name)) > 0; }
   // The bytes of the file that `name` denotes; only a sink's writes are
   // not in it.
   std::string Get(const std::string& name) const {
@@ -124,6 +128,9 @@ class MemoryFiles final : public Files {
   std::optional<FileId> IdOf(const std::string& name) override {
     if (!files_.count(Resolve(name))) return std::nullopt;
     return IdOfFile(Resolve(name));
+  }
+  bool LinksToMissingFileOf(const std::string& name, const std::string& other) override {
+    return links_.count(name) && !Has(name) && Resolve(name) == Resolve(other);
   }
   // A file created is a file of its name from then on. What the sink
   // writes goes to `sink`, not into the file; emptying the sink empties
