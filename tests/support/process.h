@@ -146,7 +146,8 @@ inline bool Ended(pid_t pid) {
 
 // Whether the process `pid` sleeps in a system call that waits for its
 // standard input, as long as it takes: a read of it, or a poll without a
-// time limit. Linux tells the call and its arguments in /proc.
+// time limit. Linux tells the call and its arguments in /proc; where there
+// is none, this is never known.
 inline bool WaitsForInput(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string number, name, state;
@@ -157,14 +158,22 @@ inline bool WaitsForInput(pid_t pid) {
   std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
   calls >> call;
   for (auto& argument : arguments) calls >> argument;
-  // A poll's time limit is an int: -1 in the low half of its register.
-  const bool unlimited_poll = arguments[2].size() >= 10 && arguments[2].ends_with("ffffffff");
-  return ((call == SYS_read || call == SYS_vmsplice) && arguments[0] == "0x0") ||
-#ifdef SYS_poll
-         (call == SYS_poll && unlimited_poll) ||
+  if (call == SYS_read && arguments[0] == "0x0") return true;
+#ifdef SYS_vmsplice
+  if (call == SYS_vmsplice && arguments[0] == "0x0") return true;
 #endif
-         (call == SYS_ppoll && arguments[2] == "0x0") ||
-         (call == SYS_pselect6 && arguments[4] == "0x0");
+#ifdef SYS_poll  // not on aarch64 Linux, which has only ppoll
+  // A poll's time limit is an int: -1 in the low half of its register.
+  if (call == SYS_poll && arguments[2].size() >= 10 && arguments[2].ends_with("ffffffff"))
+    return true;
+#endif
+#ifdef SYS_ppoll
+  if (call == SYS_ppoll && arguments[2] == "0x0") return true;
+#endif
+#ifdef SYS_pselect6
+  if (call == SYS_pselect6 && arguments[4] == "0x0") return true;
+#endif
+  return false;
 }
 
 // Starts `program` with `arguments`; returns only if it cannot.
