@@ -232,26 +232,13 @@ TEST(Program, LoadFileThatIsADirectory) {
 // The tests of this suite use what only a POSIX system gives: devices,
 // limits, users.
 TEST(PosixProgram, LoadFileThatCannotBeWritten) {
-  {
+  // The device that is always full (Linux, and others that have it).
+  const bool full_device = std::filesystem::exists("/dev/full");
+  if (full_device) {
     SampleFolder folder;
     std::filesystem::create_symlink("/dev/full", folder / "VUVORUZ.OUT");
     auto outcome = RunProgram(folder.path(), "\r\n");
     EXPECT_EQ(outcome.output, Greeting() + Report("Disk full", "3010:01C4"));
-    EXPECT_EQ(outcome.status, 1);
-  }
-  {
-    SampleFolder folder;
-    // No file handle left for the load file: every handle but one is taken
-    // before the program starts, and the station list takes that one.
-    auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
-                                                      struct rlimit limit {
-                                                        64, 64
-                                                      };
-                                                      setrlimit(RLIMIT_NOFILE, &limit);
-                                                      while (open("/dev/null", O_RDONLY) < 62) {
-                                                      }
-                                                    }});
-    EXPECT_EQ(outcome.output, Greeting() + Report("Too many files", "3010:0012"));
     EXPECT_EQ(outcome.status, 1);
   }
   {
@@ -268,6 +255,25 @@ TEST(PosixProgram, LoadFileThatCannotBeWritten) {
     EXPECT_EQ(outcome.output, Greeting() + Report("Path not found", "3010:0012"));
     EXPECT_EQ(outcome.status, 1);
   }
+  if (!full_device) GTEST_SKIP() << "this system has no /dev/full: the full disk is not tried";
+}
+
+// No file handle left for the load file: every handle but one is taken
+// before the program starts, and the station list takes that one. An
+// emulator takes handles of its own within the same limit.
+TEST(PosixProgram, NoFileHandleLeftForTheLoadFile) {
+  if (ProgramIsEmulated()) GTEST_SKIP() << ProgramEmulated;
+  SampleFolder folder;
+  auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
+                                                    struct rlimit limit {
+                                                      64, 64
+                                                    };
+                                                    setrlimit(RLIMIT_NOFILE, &limit);
+                                                    while (open("/dev/null", O_RDONLY) < 62) {
+                                                    }
+                                                  }});
+  EXPECT_EQ(outcome.output, Greeting() + Report("Too many files", "3010:0012"));
+  EXPECT_EQ(outcome.status, 1);
 }
 
 // Here a slash begins a path, not an option ("/?" asks for help only on
