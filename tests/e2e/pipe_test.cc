@@ -390,9 +390,13 @@ TEST(Program, ListOfRandomBytes) {
 // A small file system of its own for a run of the program. Root mounts it
 // for the test; an ordinary user mounts it inside a user and mount
 // namespace of the run's own (unshare -rm), where the kernel allows that.
+// Both need Linux's tmpfs and its umount.
 class SmallFileSystem {
  public:
   explicit SmallFileSystem(const std::string& options) : options_(options) {
+#ifndef RAVO_TEST_HAVE_UMOUNT
+    why_not_ = "needs Linux's tmpfs and umount(2) to mount a small file system";
+#else
     if (geteuid() == 0) {
       mounted_ = system(("mount -t tmpfs -o " + options + " tmpfs '" +
                          mount_point_.path().string() + "' 2>/dev/null")
@@ -401,9 +405,12 @@ class SmallFileSystem {
     } else if (system("unshare -rm true 2>/dev/null") != 0) {
       why_not_ = "needs root, or user namespaces (unshare -rm), to mount a small file system";
     }
+#endif
   }
   ~SmallFileSystem() {
+#ifdef RAVO_TEST_HAVE_UMOUNT
     if (mounted_) umount(mount_point_.path().c_str());
+#endif
   }
   // Empty when the file system can be had, else why not.
   const std::string& why_not() const { return why_not_; }
