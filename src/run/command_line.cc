@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "platform/command_conventions.h"
 #include "run/run_driver.h"
 
 // The version is a setting of the build.
@@ -33,12 +32,22 @@ constexpr std::string_view FileTable[] = {
     "  PRESETS.TXT   read     your presets; it may be empty",
     "  VUVORUZ.OUT   written  the load file, created or emptied",
     "",
-    "Exit status: 0 after a normal end, 1 after any failure.",
+    "Exit status: 0 after a normal end, 1 after any failure, and 2",
+    "after an unknown option, which touches nothing.",
 };
 
 constexpr std::string_view OptionsHeading[] = {"", "Options:"};
 
-const std::string_view Version[] = {"ravo " RAVO_VERSION, ProviderLine};
+// As LICENSE has it.
+const std::string_view Version[] = {
+    "ravo " RAVO_VERSION,
+    "Copyright (c) 2026 the ravo developers",
+    "License MIT: <https://opensource.org/licenses/MIT>.",
+    "This is free software: you are free to change and redistribute it.",
+    "There is NO WARRANTY, to the extent permitted by law.",
+    "",
+    ProviderLine,
+};
 
 int Show(Console& console, std::initializer_list<std::span<const std::string_view>> parts) {
   try {
@@ -52,14 +61,33 @@ int Show(Console& console, std::initializer_list<std::span<const std::string_vie
 
 }  // namespace
 
-Request ReadCommandLine(std::span<const std::string_view> arguments, bool slash_options) {
+CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool slash_options) {
+  using Kind = RefusedOption::Kind;
+  auto refuse = [](Kind kind, std::string_view option, std::string_view argument) {
+    return CommandLine{Request::RefuseOption, {kind, option, argument}};
+  };
   for (auto argument : arguments) {
     if (argument == "--") break;
-    if (argument == "--help" || argument == "-h" || (slash_options && argument == "/?"))
-      return Request::ShowHelp;
-    if (argument == "--version") return Request::ShowVersion;
+    if (argument.starts_with("--")) {
+      auto name = argument.substr(0, argument.find('='));
+      if (name == "--help" || name == "--version") {
+        if (name.size() < argument.size()) return refuse(Kind::TakesNoArgument, name, argument);
+        return {name == "--help" ? Request::ShowHelp : Request::ShowVersion};
+      }
+      return refuse(Kind::UnknownLong, argument, argument);
+    }
+    if (slash_options && argument.starts_with('/') && argument.size() > 1) {
+      if (argument == "/?") return {Request::ShowHelp};
+      return refuse(Kind::UnknownSlash, argument, argument);
+    }
+    // -h is the one short option, and it decides: what follows it in
+    // the same argument is not read.
+    if (argument.starts_with('-') && argument.size() > 1) {
+      if (argument[1] == 'h') return {Request::ShowHelp};
+      return refuse(Kind::UnknownShort, argument.substr(1, 1), argument);
+    }
   }
-  return Request::Convert;
+  return {Request::Convert};
 }
 
 int ShowHelp(Console& console) {
@@ -67,11 +95,16 @@ int ShowHelp(Console& console) {
                         Description,
                         ReplyOnStandardInput,
                         FileTable,
-                        {&ManualLine, 1},
+                        ManualLines,
                         OptionsHeading,
                         OptionLines});
 }
 
 int ShowVersion(Console& console) { return Show(console, {Version}); }
+
+int RefuseOption(const RefusedOption& refused) {
+  WriteStandardError(RefusalText(refused));
+  return RefusedOptionStatus;
+}
 
 }  // namespace ravo

@@ -12,22 +12,24 @@
 #include "run/run_driver.h"
 
 // The program asks for the one thing it needs; of its arguments only the
-// options for help and for the version count.
+// options count. An option that it does not take is refused before the
+// console is set up or a file opened, so that nothing is touched.
 // Memory that runs out, here or in the run, ends it with "Out of string
 // space".
 int main(int argc, char** argv) {
-  ravo::Console& console = ravo::SystemConsole();
   const ravo::Failure out_of_memory{ravo::Message::OutOfStringSpace, ravo::site::OutOfMemory};
-  if (!ravo::KeepMemoryReserve()) return ravo::StopRun(console, out_of_memory, [] {});
+  if (!ravo::KeepMemoryReserve()) return ravo::StopRun(ravo::SystemConsole(), out_of_memory, [] {});
   try {
     std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    switch (ravo::ReadCommandLine(arguments, ravo::SlashOptions)) {
-      case ravo::Request::ShowHelp: return ravo::ShowHelp(console);
-      case ravo::Request::ShowVersion: return ravo::ShowVersion(console);
+    auto command_line = ravo::ReadCommandLine(arguments, ravo::SlashOptions);
+    switch (command_line.request) {
+      case ravo::Request::RefuseOption: return ravo::RefuseOption(command_line.refused);
+      case ravo::Request::ShowHelp: return ravo::ShowHelp(ravo::SystemConsole());
+      case ravo::Request::ShowVersion: return ravo::ShowVersion(ravo::SystemConsole());
       case ravo::Request::Convert: break;
     }
-    return ravo::RunConversion(console, ravo::SystemFiles());
+    return ravo::RunConversion(ravo::SystemConsole(), ravo::SystemFiles());
   } catch (const std::bad_alloc&) {
-    return ravo::StopRun(console, out_of_memory, [] {});
+    return ravo::StopRun(ravo::SystemConsole(), out_of_memory, [] {});
   }
 }

@@ -112,14 +112,69 @@ TEST(Program, HelpAndVersion) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
 }
 
-TEST(Program, OtherArgumentsAreIgnored) {
-  for (const auto& arguments :
-       std::vector<std::vector<std::string>>{{"list.txt"}, {"-x", "--verbose"}, {"--", "--help"}}) {
+// Names are ignored: the list is named in the reply. So is a lone dash,
+// and whatever follows "--".
+TEST(Program, NamesAreIgnored) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"list.txt"}, {"-"}, {"", "a b"}, {"--"}, {"--", "--help"}, {"--", "-x", "--hel"}}) {
+    std::string shown;
+    for (const auto& argument : arguments) shown += "'" + argument + "' ";
     SampleFolder folder;
     auto outcome = RunProgram(folder.path(), Launch{"\r\n", nullptr, false, false, arguments});
-    EXPECT_EQ(outcome.output, Greeting() + "\r\n") << arguments[0];
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << arguments[0];
+    EXPECT_EQ(outcome.output, Greeting() + "\r\n") << shown;
+    EXPECT_EQ(outcome.status, 0) << shown;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << shown;
+  }
+}
+
+// An option that ravo does not take is refused on standard error in the
+// words of the platform's tools, with status 2, before anything is asked
+// or touched: nothing is shown on standard output, the old load file
+// stays, nothing is created.
+TEST(Program, UnknownOptionsAreRefused) {
+  const bool windows = std::getenv("RAVO_PROGRAM_WINDOWS") != nullptr;
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* posix;    // what standard error shows, without the "Try" line
+    const char* windows;  // the same from the Windows program
+  } cases[] = {
+      {{"--hel"}, "ravo: unrecognized option '--hel'", "ERROR: Invalid argument/option - '--hel'."},
+      {{"-V"}, "ravo: invalid option -- 'V'", "ERROR: Invalid argument/option - '-V'."},
+      {{"list.txt", "-xh", "--help"},
+       "ravo: invalid option -- 'x'",
+       "ERROR: Invalid argument/option - '-x'."},
+      {{"--version=2"},
+       "ravo: option '--version' doesn't allow an argument",
+       "ERROR: Invalid argument/option - '--version=2'."},
+      {{"/x"}, nullptr, "ERROR: Invalid argument/option - '/x'."},
+      {{"/help"}, nullptr, "ERROR: Invalid argument/option - '/help'."},
+  };
+  const std::string try_help =
+      windows ? "Type \"ravo /?\" for usage.\r\n" : "Try 'ravo --help' for more information.\n";
+  for (const auto& c : cases) {
+    const char* refusal = windows ? c.windows : c.posix;
+    if (!refusal) continue;  // a path, where options take dashes only
+    std::string shown;
+    for (const auto& argument : c.arguments) shown += "'" + argument + "' ";
+    SampleFolder folder;
+    folder.Put("VUVORUZ.OUT", "old content");
+    TempFolder error_folder;
+    const std::string error_file = (error_folder / "stderr").string();
+    auto outcome = RunProgram(folder.path(), Launch{"list.txt\r\n",
+                                                    [&error_file] {
+                                                      int fd =
+                                                          open(error_file.c_str(),
+                                                               O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                                                      if (fd < 0 || dup2(fd, 2) != 2) _exit(126);
+                                                    },
+                                                    false, false, c.arguments});
+    EXPECT_EQ(outcome.output, "") << shown;
+    EXPECT_EQ(outcome.status, 2) << shown;
+    EXPECT_EQ(error_folder.Get("stderr"), refusal + std::string(windows ? "\r\n" : "\n") + try_help)
+        << shown;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content") << shown;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3)
+        << shown;
   }
 }
 

@@ -38,6 +38,21 @@ TEST(Terminal, VersionLeavesTheScreenAsItIs) {
   EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
 }
 
+// A refused option: its two lines on standard error, which is the
+// terminal here; the screen is not cleared, the terminal's modes are as
+// they were, nothing is asked.
+TEST(Terminal, RefusedOptionLeavesTheScreenAsItIs) {
+  SampleFolder folder;
+  TerminalSession session(folder.path(), false, {"--hel"});
+  auto outcome = session.Finish();
+  EXPECT_EQ(outcome.output,
+            "ravo: unrecognized option '--hel'\r\n"
+            "Try 'ravo --help' for more information.\r\n");
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_TRUE(SameModes(session.Modes(), session.modes_before));
+  EXPECT_FALSE(folder.Has("VUVORUZ.OUT"));
+}
+
 TEST(Terminal, EditingKeys) {
   struct Case {
     const char* name;

@@ -324,8 +324,14 @@ inline std::string NativeLineEnd() { return std::getenv("RAVO_PROGRAM_WINDOWS") 
 // What --version shows through a pipe, and at a terminal, which shows a
 // line end as CR LF.
 inline std::string VersionShown(const std::string& line_end = NativeLineEnd()) {
-  return "ravo " RAVO_VERSION + line_end + "Obtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS +
-         line_end;
+  std::string shown;
+  for (std::string line : {"ravo " RAVO_VERSION, "Copyright (c) 2026 the ravo developers",
+                           "License MIT: <https://opensource.org/licenses/MIT>.",
+                           "This is free software: you are free to change and redistribute it.",
+                           "There is NO WARRANTY, to the extent permitted by law.", "",
+                           "Obtain ILGRadio Data from " RAVO_PROVIDER_ADDRESS})
+    shown += line + line_end;
+  return shown;
 }
 
 // The line end after the reply, then the failure stop's line break and
