@@ -1,10 +1,7 @@
 // A run's files are its own: other names for them, other runs, a limit on
 // the file size, and a standard input that holds both the reply and more.
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 
@@ -19,6 +16,14 @@
 
 #include "support/load_file_rows.h"
 #include "support/process.h"
+
+// A filter of the system calls that a process and what it starts may make
+// (Linux's seccomp), to refuse one as a sandbox does.
+#ifdef RAVO_TEST_HAVE_SECCOMP
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#endif
 
 namespace ravo::testing {
 namespace {
@@ -533,13 +538,38 @@ TEST(PosixProgram, ReplyAndListInOnePipe) {
   EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out").substr(0, HeaderBytes));
 }
 
-// Standard input a pipe in packet mode (Linux), holding `packets`, each
-// written in one write, before the program starts. Each packet takes a
-// page of the pipe: the pipe is made room for 256.
+// Makes a pipe in packet mode (Linux: pipe2 with O_DIRECT, where a read
+// takes at most one write); false where the system has none.
+bool PacketPipe(int ends[2]) {
+#if defined(RAVO_TEST_HAVE_PIPE2) && defined(O_DIRECT)
+  return pipe2(ends, O_DIRECT) == 0;
+#else
+  (void)ends;
+  return false;
+#endif
+}
+
+// Whether this system makes pipes in packet mode.
+bool PacketPipes() {
+  int ends[2];
+  if (!PacketPipe(ends)) return false;
+  close(ends[0]);
+  close(ends[1]);
+  return true;
+}
+
+// Why a test of a pipe in packet mode is skipped.
+const char* const NoPacketPipes = "this system has no pipes in packet mode (pipe2 with O_DIRECT)";
+
+// Standard input a pipe in packet mode, holding `packets`, each written in
+// one write, before the program starts. Each packet takes a page of the
+// pipe: the pipe is made room for 256 where the system lets it.
 void PacketPipeAsInput(const std::vector<std::string>& packets) {
   int ends[2];
-  if (pipe2(ends, O_DIRECT) != 0) _exit(126);
+  if (!PacketPipe(ends)) _exit(126);
+#ifdef F_SETPIPE_SZ
   if (packets.size() > 16 && fcntl(ends[1], F_SETPIPE_SZ, 256 * 4096) < 0) _exit(126);
+#endif
   for (const auto& packet : packets)
     if (write(ends[1], packet.data(), packet.size()) != static_cast<ssize_t>(packet.size()))
       _exit(126);
@@ -548,7 +578,10 @@ void PacketPipeAsInput(const std::vector<std::string>& packets) {
 }
 
 // Makes vmsplice fail with EPERM for the rest of the process and what it
-// starts, as a sandbox that refuses the call does.
+// starts, as a sandbox that refuses the call does: where the system has
+// both the call and a filter of calls.
+#if defined(RAVO_TEST_HAVE_SECCOMP) && defined(__NR_vmsplice)
+constexpr bool CanRefuseVmsplice = true;
 void RefuseVmsplice() {
   struct sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
@@ -563,14 +596,21 @@ void RefuseVmsplice() {
       prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
     _exit(125);
 }
+#else
+constexpr bool CanRefuseVmsplice = false;
+void RefuseVmsplice() { _exit(125); }
+#endif
 
 // A reply read from a file, a pipe, a pipe in packet mode or a socket
 // leaves the rest of its input to whatever reads standard input after the
 // program, whichever line end it has: after a lone CR the next byte is
 // looked at, and left. So does a pipe where the system refuses vmsplice.
+// Where this system has no pipe in packet mode or cannot refuse vmsplice,
+// the others are tried and the test then says which it left out.
 TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
   SampleFolder folder;
   enum class Transport { File, Pipe, Socket, PacketPipe, PipeWithoutVmsplice };
+  const bool packet_pipes = PacketPipes();
   for (Transport transport : {Transport::File, Transport::Pipe, Transport::Socket,
                               Transport::PacketPipe, Transport::PipeWithoutVmsplice}) {
     for (std::string line_end : {"\n", "\r\n", "\r"}) {
@@ -587,6 +627,8 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
       // Without vmsplice a read takes a pipe's packet whole.
       if (transport == Transport::PacketPipe) continue;
 #endif
+      if (transport == Transport::PipeWithoutVmsplice && !CanRefuseVmsplice) continue;
+      if (transport == Transport::PacketPipe && !packet_pipes) continue;
       if (transport == Transport::PipeWithoutVmsplice) launch.before_exec = RefuseVmsplice;
       if (transport == Transport::File) {
         launch.before_exec = [input] { dup2(open(input.c_str(), O_RDONLY), 0); };
@@ -623,6 +665,11 @@ TEST(PosixProgram, ReplyLeavesTheRestOfItsInput) {
       EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
     }
   }
+  std::string left_out;
+  if (!packet_pipes) left_out += std::string(NoPacketPipes) + "; ";
+  if (!CanRefuseVmsplice)
+    left_out += "this system cannot refuse vmsplice to a process (no seccomp filter); ";
+  if (!left_out.empty()) GTEST_SKIP() << left_out << "the other inputs passed";
 }
 
 // A reply written in one write to a pipe in packet mode is read whole, and
@@ -632,6 +679,7 @@ TEST(PosixProgram, ReplyFromAPacketPipe) {
 #ifdef RAVO_POSIX_PORTABLE
   GTEST_SKIP() << "without vmsplice a read takes a pipe's packet whole";
 #endif
+  if (!PacketPipes()) GTEST_SKIP() << NoPacketPipes;
   struct Case {
     std::vector<std::string> packets;
     bool redo;

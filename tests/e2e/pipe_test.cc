@@ -287,26 +287,13 @@ TEST(Program, LoadFileThatIsADirectory) {
 // The tests of this suite use what only a POSIX system gives: devices,
 // limits, users.
 TEST(PosixProgram, LoadFileThatCannotBeWritten) {
-  {
+  // The device that is always full (Linux, and others that have it).
+  const bool full_device = std::filesystem::exists("/dev/full");
+  if (full_device) {
     SampleFolder folder;
     std::filesystem::create_symlink("/dev/full", folder / "VUVORUZ.OUT");
     auto outcome = RunProgram(folder.path(), "\r\n");
     EXPECT_EQ(outcome.output, Greeting() + Report("Disk full", "3010:01C4"));
-    EXPECT_EQ(outcome.status, 1);
-  }
-  {
-    SampleFolder folder;
-    // No file handle left for the load file: every handle but one is taken
-    // before the program starts, and the station list takes that one.
-    auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
-                                                      struct rlimit limit {
-                                                        64, 64
-                                                      };
-                                                      setrlimit(RLIMIT_NOFILE, &limit);
-                                                      while (open("/dev/null", O_RDONLY) < 62) {
-                                                      }
-                                                    }});
-    EXPECT_EQ(outcome.output, Greeting() + Report("Too many files", "3010:0012"));
     EXPECT_EQ(outcome.status, 1);
   }
   {
@@ -323,6 +310,25 @@ TEST(PosixProgram, LoadFileThatCannotBeWritten) {
     EXPECT_EQ(outcome.output, Greeting() + Report("Path not found", "3010:0012"));
     EXPECT_EQ(outcome.status, 1);
   }
+  if (!full_device) GTEST_SKIP() << "this system has no /dev/full: the full disk is not tried";
+}
+
+// No file handle left for the load file: every handle but one is taken
+// before the program starts, and the station list takes that one. An
+// emulator takes handles of its own within the same limit.
+TEST(PosixProgram, NoFileHandleLeftForTheLoadFile) {
+  if (ProgramIsEmulated()) GTEST_SKIP() << ProgramEmulated;
+  SampleFolder folder;
+  auto outcome = RunProgram(folder.path(), Launch{"\r\n", [] {
+                                                    struct rlimit limit {
+                                                      64, 64
+                                                    };
+                                                    setrlimit(RLIMIT_NOFILE, &limit);
+                                                    while (open("/dev/null", O_RDONLY) < 62) {
+                                                    }
+                                                  }});
+  EXPECT_EQ(outcome.output, Greeting() + Report("Too many files", "3010:0012"));
+  EXPECT_EQ(outcome.status, 1);
 }
 
 // Here a slash begins a path, not an option ("/?" asks for help only on
@@ -439,9 +445,13 @@ TEST(Program, ListOfRandomBytes) {
 // A small file system of its own for a run of the program. Root mounts it
 // for the test; an ordinary user mounts it inside a user and mount
 // namespace of the run's own (unshare -rm), where the kernel allows that.
+// Both need Linux's tmpfs and its umount.
 class SmallFileSystem {
  public:
   explicit SmallFileSystem(const std::string& options) : options_(options) {
+#ifndef RAVO_TEST_HAVE_UMOUNT
+    why_not_ = "needs Linux's tmpfs and umount(2) to mount a small file system";
+#else
     if (geteuid() == 0) {
       mounted_ = system(("mount -t tmpfs -o " + options + " tmpfs '" +
                          mount_point_.path().string() + "' 2>/dev/null")
@@ -450,9 +460,12 @@ class SmallFileSystem {
     } else if (system("unshare -rm true 2>/dev/null") != 0) {
       why_not_ = "needs root, or user namespaces (unshare -rm), to mount a small file system";
     }
+#endif
   }
   ~SmallFileSystem() {
+#ifdef RAVO_TEST_HAVE_UMOUNT
     if (mounted_) umount(mount_point_.path().c_str());
+#endif
   }
   // Empty when the file system can be had, else why not.
   const std::string& why_not() const { return why_not_; }

@@ -106,7 +106,13 @@ bool Sleeps(long call) {
 #ifdef SYS_clock_nanosleep_time64  // 32-bit systems, with 64-bit time
   if (call == SYS_clock_nanosleep_time64) return true;
 #endif
-  return call == SYS_clock_nanosleep || call == SYS_restart_syscall;
+#ifdef SYS_clock_nanosleep
+  if (call == SYS_clock_nanosleep) return true;
+#endif
+#ifdef SYS_restart_syscall
+  if (call == SYS_restart_syscall) return true;
+#endif
+  return false;
 }
 
 TEST(Terminal, BellAtThe256thCharacterThenTheKeyWait) {

@@ -50,13 +50,14 @@ TEST(FrequencyKey, OrdersAsItsText) {
       "29700.0",
       "9500   ",
       "9\x7f"
-      "00.0",
+      "000.0",
       "9\x80"
-      "00.0",
+      "000.0",
       "9\xff"
-      "00.0",
+      "000.0",
       "\xff\xff\xff\xff\xff\xff\xff",
   };
+  for (const auto& key : ascending) ASSERT_EQ(key.size(), FrequencyKeyLength) << key;
   for (std::size_t i = 0; i < std::size(ascending); ++i) {
     for (std::size_t j = 0; j < std::size(ascending); ++j) {
       FrequencyKey a(ascending[i]), b(ascending[j]);

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -12,6 +11,16 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// openpty: in <pty.h> with glibc and musl, <util.h> on macOS and the other
+// BSDs, <libutil.h> on FreeBSD.
+#if __has_include(<pty.h>)
+#include <pty.h>
+#elif __has_include(<libutil.h>)
+#include <libutil.h>
+#else
+#include <util.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -69,6 +78,18 @@ inline bool ProgramIsEmulated() {
 inline const char* const ProgramEmulated =
     "the program runs under an emulator, whose own file handles and memory a limit of the "
     "process bounds as well";
+
+// Closes every descriptor from `first` on, in a child before it starts the
+// program: with one call where the system has close_range (Linux, FreeBSD),
+// else one by one up to the limit of descriptors (at most 65536, beyond
+// which the tests open none).
+inline void CloseDescriptorsFrom(int first) {
+#ifdef RAVO_TEST_HAVE_CLOSE_RANGE
+  if (close_range(static_cast<unsigned>(first), ~0U, 0) == 0) return;
+#endif
+  const long limit = std::min(sysconf(_SC_OPEN_MAX), 65536L);
+  for (int fd = first; fd < limit; ++fd) close(fd);
+}
 
 // A temporary folder, removed with everything in it at the end.
 class TempFolder {
@@ -146,7 +167,8 @@ inline bool Ended(pid_t pid) {
 
 // Whether the process `pid` sleeps in a system call that waits for its
 // standard input, as long as it takes: a read of it, or a poll without a
-// time limit. Linux tells the call and its arguments in /proc.
+// time limit. Linux tells the call and its arguments in /proc; where there
+// is none, this is never known.
 inline bool WaitsForInput(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string number, name, state;
@@ -157,14 +179,22 @@ inline bool WaitsForInput(pid_t pid) {
   std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
   calls >> call;
   for (auto& argument : arguments) calls >> argument;
-  // A poll's time limit is an int: -1 in the low half of its register.
-  const bool unlimited_poll = arguments[2].size() >= 10 && arguments[2].ends_with("ffffffff");
-  return ((call == SYS_read || call == SYS_vmsplice) && arguments[0] == "0x0") ||
-#ifdef SYS_poll
-         (call == SYS_poll && unlimited_poll) ||
+  if (call == SYS_read && arguments[0] == "0x0") return true;
+#ifdef SYS_vmsplice
+  if (call == SYS_vmsplice && arguments[0] == "0x0") return true;
 #endif
-         (call == SYS_ppoll && arguments[2] == "0x0") ||
-         (call == SYS_pselect6 && arguments[4] == "0x0");
+#ifdef SYS_poll  // not on aarch64 Linux, which has only ppoll
+  // A poll's time limit is an int: -1 in the low half of its register.
+  if (call == SYS_poll && arguments[2].size() >= 10 && arguments[2].ends_with("ffffffff"))
+    return true;
+#endif
+#ifdef SYS_ppoll
+  if (call == SYS_ppoll && arguments[2] == "0x0") return true;
+#endif
+#ifdef SYS_pselect6
+  if (call == SYS_pselect6 && arguments[4] == "0x0") return true;
+#endif
+  return false;
 }
 
 // Starts `program` with `arguments`; returns only if it cannot.
@@ -193,7 +223,7 @@ inline Outcome RunProgram(const fs::path& folder, const Launch& launch) {
     close(in[0]);
     close(in[1]);
     // Nothing of the test's own files reaches the program.
-    close_range(3, ~0U, 0);
+    CloseDescriptorsFrom(3);
     if (chdir(folder.c_str()) != 0) _exit(127);
     if (launch.before_exec) launch.before_exec();
     Exec(launch.program, launch.arguments);
@@ -400,7 +430,7 @@ class TerminalSession {
       dup2(options.pipe_output ? out[1] : slave, 1);
       dup2(slave, 2);
       if (options.nonblocking_input) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
-      close_range(3, ~0U, 0);
+      CloseDescriptorsFrom(3);
       if (chdir(folder.c_str()) != 0) _exit(127);
       if (options.before_exec) options.before_exec();
       Exec(Program(), options.arguments);
@@ -474,12 +504,18 @@ class TerminalSession {
   // The process group in the terminal's foreground.
   pid_t ForegroundGroup() const { return tcgetpgrp(master_); }
 
-  // Whether the program is stopped, as a stop signal leaves it.
+  // Whether the program is stopped, as a stop signal leaves it: as Linux
+  // tells it in /proc, or else as ps does (macOS and the BSDs), T for both.
   bool Stopped() const {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string number, name, state;
-    stat >> number >> name >> state;
-    return state == "T";
+    if (stat >> number >> name >> state) return state == "T";
+    std::string command = "ps -o state= -p " + std::to_string(pid);
+    FILE* ps = popen(command.c_str(), "r");
+    if (!ps) return false;
+    const int first = std::fgetc(ps);
+    pclose(ps);
+    return first == 'T';
   }
 
   // What was typed at the terminal and is still there to read, once the
