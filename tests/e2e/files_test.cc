@@ -721,6 +721,7 @@ TEST(PosixProgram, InputFileFromAPacketPipe) {
 #ifdef RAVO_POSIX_PORTABLE
   GTEST_SKIP() << "without vmsplice a read takes a pipe's packet whole";
 #endif
+  if (!PacketPipes()) GTEST_SKIP() << NoPacketPipes;
   for (bool presets : {false, true}) {
     for (std::size_t size : {100, 1000, 1024, 4096}) {
       SampleFolder folder;
@@ -747,6 +748,9 @@ TEST(PosixProgram, InputFileFromAPacketPipe) {
 // error" at its read, the reply at the reply.
 TEST(PosixProgram, PacketCutShortStopsTheRun) {
   if (ProgramIsEmulated()) GTEST_SKIP() << "an emulator filters no system call of the program";
+  if (!PacketPipes()) GTEST_SKIP() << NoPacketPipes;
+  if (!CanRefuseVmsplice)
+    GTEST_SKIP() << "this system cannot refuse vmsplice to a process (no seccomp filter)";
   for (bool reply_in_packet : {false, true}) {
     SampleFolder folder;
     const std::string list = folder.Get("ilgsteng.txt");
