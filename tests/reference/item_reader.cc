@@ -115,8 +115,10 @@ void ItemReader::TakeUnquoted(std::string& value) {
     }
     if (byte != '\0') value.push_back(static_cast<char>(byte));
   }
-  // After a quote every byte counts toward the text limit, the trailing
-  // spaces too, although they then go; elsewhere they do not.
+  // The text limit: an item after a tab and a double quote that has no
+  // closing quote holds every byte up to its end while it is read, its
+  // trailing spaces too, and must fit with them before they go; any other
+  // unquoted item is measured once its trailing spaces are gone.
   if (quoted) CheckLength(value);
   // Trailing spaces go; trailing tabs stay.
   value.erase(value.find_last_not_of(' ') + 1);
