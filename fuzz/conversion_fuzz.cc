@@ -95,7 +95,14 @@ void CheckRows(const Input& input) {
     while (!list.AtEnd()) {
       AssembleStationRecord(list, record);
       // The record is the reference's, and measured alike.
-      std::string expected = reference::AssembleStationRecord(reference_list);
+      std::string expected;
+      try {
+        expected = reference::AssembleStationRecord(reference_list);
+      } catch (const reference::Failure& failure) {
+        fuzzing::Differs("the program assembles a record where the reference stops: " +
+                         testing::ReportOf(failure) +
+                         "\n  program:   " + testing::Shown(record.text));
+      }
       Expect(record.text == expected,
              "the records differ:\n  program:   " + testing::Shown(record.text) +
                  "\n  reference: " + testing::Shown(expected));

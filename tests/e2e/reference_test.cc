@@ -38,7 +38,8 @@ std::string GeneratedList(unsigned seed, std::size_t lines) {
 }
 
 // Runs the program on `list` and `presets` and expects what the reference
-// does: the load file, the exit status, and the failure's message.
+// does: the load file, the exit status, and the failure's report line (its
+// message and the address of its site and file).
 void ExpectAsTheReference(const std::string& name, const std::string& list,
                           const std::string& presets) {
   TempFolder folder;
@@ -48,11 +49,7 @@ void ExpectAsTheReference(const std::string& name, const std::string& list,
   reference::Conversion expected = reference::Convert(list, presets);
   EXPECT_EQ(LoadFilesDiffer(folder.Get("VUVORUZ.OUT"), expected.load_file), "") << name;
   EXPECT_EQ(outcome.status, expected.failure ? 1 : 0) << name;
-  if (expected.failure) {
-    EXPECT_NE(outcome.output.find(std::string(expected.failure->message) + " in module RAVO"),
-              std::string::npos)
-        << name << ": " << outcome.output;
-  }
+  EXPECT_EQ(ReportsDiffer(outcome.output, expected), "") << name;
 }
 
 TEST(Reference, TheProgramWritesItsLoadFiles) {
@@ -74,6 +71,10 @@ TEST(Reference, TheProgramWritesItsLoadFiles) {
   ExpectAsTheReference("a list that ends with spaces", list + "   ", presets);
   ExpectAsTheReference("a preset file that ends with spaces", list, presets + "  ");
   ExpectAsTheReference("an item past the text limit", list + std::string(32768, 'x'), presets);
+  ExpectAsTheReference("an item of PRESETS.TXT past the text limit", list,
+                       presets + std::string(32768, 'y'));
+  ExpectAsTheReference("a record that its alignment takes past the text limit",
+                       list + "." + std::string(32766, 'x') + "\r\n", presets);
 }
 
 }  // namespace

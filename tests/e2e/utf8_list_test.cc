@@ -98,6 +98,7 @@ Conversion Convert(const std::string& list, const std::string& presets) {
   reference::Conversion expected = reference::Convert(list, presets);
   EXPECT_EQ(LoadFilesDiffer(run.load_file, expected.load_file), "");
   EXPECT_EQ(run.outcome.status, expected.failure ? 1 : 0);
+  EXPECT_EQ(ReportsDiffer(run.outcome.output, expected), "");
   return run;
 }
 

@@ -175,6 +175,11 @@ TEST(ItemReader, LongItemsUpToTheTextLimit) {
   // Trailing spaces are not part of the item, however many there are.
   EXPECT_EQ(ReadAll(line + std::string(5000, ' ') + "\r\n", 512).items,
             std::vector<std::string>{line});
+  // And the item after such an item has the text limit to itself, one that
+  // drops a NUL (and is copied so) too.
+  EXPECT_EQ(
+      ReadAll(line + std::string(5000, ' ') + ",a" + std::string(1, '\0') + "b\r\n", 512).items,
+      (std::vector<std::string>{line, "ab"}));
   EXPECT_EQ(ReadAll(DQ + line + DQ, 512).items, std::vector<std::string>{line});
 }
 
@@ -311,6 +316,7 @@ TEST(ItemReader, TextLimitAsTheReference) {
     std::optional<std::string> failure;
   } cases[] = {
       {full + std::string(5000, ' ') + ",a", std::nullopt},
+      {full + std::string(5000, ' ') + ",a" + std::string(1, '\0') + "b", std::nullopt},
       {full + "y\r\n", illegal},
       {"y" + std::string(1, '\0') + full, illegal},
       {full.substr(10) + std::string(20, ' ') + "y\r\n", illegal},

@@ -30,6 +30,19 @@ TEST(LoadFileWriter, WritesFullBlocksAndTheRestAtClose) {
   EXPECT_EQ(record.closes, 1);
 }
 
+// Lines that fill whole blocks, or none at all: closing writes no block of
+// nothing after them.
+TEST(LoadFileWriter, WritesNoEmptyBlockAtClose) {
+  for (std::size_t blocks : {0, 1, 2}) {
+    SinkRecord record;
+    LoadFileWriter writer(std::make_unique<StringSink>(record));
+    for (std::size_t i = 0; i < blocks; ++i) writer.WriteLine(std::string(510, 'a'));
+    writer.Close();
+    EXPECT_EQ(record.writes, std::vector<std::size_t>(blocks, 512)) << blocks;
+    EXPECT_TRUE(record.closed);
+  }
+}
+
 TEST(LoadFileWriter, FailedWriteLosesItsBlockAndClosesTheFile) {
   SinkRecord record;
   LoadFileWriter writer(std::make_unique<StringSink>(record, 2));

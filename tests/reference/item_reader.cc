@@ -11,6 +11,8 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsLineEnd(int byte) { return byte == '\r' || byte == '\n'; }
 
+void TrimTrailingSpaces(std::string& text) { text.erase(text.find_last_not_of(' ') + 1); }
+
 }  // namespace
 
 ItemReader::ItemReader(std::string_view bytes, int file) : bytes_(bytes), file_(file) {
@@ -85,11 +87,11 @@ void ItemReader::TakeQuoted(std::string& value) {
 void ItemReader::TakeUnquoted(std::string& value) {
   // Leading spaces and tabs go, and NUL, which goes everywhere.
   while (Peek() == ' ' || Peek() == '\t' || Peek() == '\0') Take();
-  // A double quote after a tab or a NUL: the value is the text up to the
-  // next double quote and the rest of the item is dropped; with no such
-  // quote, the rest of the item.
-  const bool quoted = Peek() == '"';
-  if (quoted) Take();
+  if (Peek() == '"') {
+    Take();
+    TakeAfterQuote(value);
+    return;
+  }
   // The item ends at a comma, a line end or the end of the data; each is
   // taken. NUL is dropped; every other byte is the value's.
   for (;;) {
@@ -101,26 +103,50 @@ void ItemReader::TakeUnquoted(std::string& value) {
       TakeRestOfLineEnd(byte);
       break;
     }
-    if (quoted && byte == '"') {
-      for (int rest = Peek(); rest != NoByte; rest = Peek()) {
-        Take();
-        if (rest == ',') break;
-        if (IsLineEnd(rest)) {
-          TakeRestOfLineEnd(rest);
-          break;
-        }
-      }
+    if (byte != '\0') value.push_back(static_cast<char>(byte));
+  }
+  // Trailing spaces go; trailing tabs stay. The text limit is the value's.
+  TrimTrailingSpaces(value);
+  CheckLength(value);
+}
+
+void ItemReader::TakeAfterQuote(std::string& value) {
+  // A double quote after the leading tabs of an unquoted item: the value is
+  // the text up to the next double quote, untrimmed, and the rest of the
+  // item is dropped. NUL is dropped.
+  for (;;) {
+    int byte = Peek();
+    if (byte == NoByte) break;
+    Take();
+    if (byte == '"') {
       CheckLength(value);
+      SkipRestOfItem();
       return;
+    }
+    if (byte == ',') break;
+    if (IsLineEnd(byte)) {
+      TakeRestOfLineEnd(byte);
+      break;
     }
     if (byte != '\0') value.push_back(static_cast<char>(byte));
   }
-  // After a quote every byte counts toward the text limit, the trailing
-  // spaces too, although they then go; elsewhere they do not.
-  if (quoted) CheckLength(value);
-  // Trailing spaces go; trailing tabs stay.
-  value.erase(value.find_last_not_of(' ') + 1);
+  // With no such quote, the rest of the item, its trailing spaces gone.
+  // Every byte it holds while it is read counts toward the text limit, its
+  // trailing spaces too.
   CheckLength(value);
+  TrimTrailingSpaces(value);
+}
+
+void ItemReader::SkipRestOfItem() {
+  // Up to and with the comma or the line end that ends the item.
+  for (int byte = Peek(); byte != NoByte; byte = Peek()) {
+    Take();
+    if (byte == ',') return;
+    if (IsLineEnd(byte)) {
+      TakeRestOfLineEnd(byte);
+      return;
+    }
+  }
 }
 
 }  // namespace ravo::reference

@@ -69,6 +69,8 @@ class ItemReader {
   void CheckLength(const std::string& value) const;
   void TakeQuoted(std::string& value);
   void TakeUnquoted(std::string& value);
+  void TakeAfterQuote(std::string& value);
+  void SkipRestOfItem();
 
   std::string_view bytes_;
   int file_;
