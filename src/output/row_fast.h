@@ -1,8 +1,9 @@
 // One station record becomes one load-file row: 60 quoted values in 8
 // physical lines whose breaks fall at fixed places, partly inside values.
 // This is the fast form, the one the program writes with: unrolled from
-// the row's table when the program is built, in stored words. PlainRow
-// (row_plain.h) writes the same row by the rules alone.
+// the row's table when the program is built, in stored words. The
+// reference converter (tests/reference/row.cc) writes the same row by the
+// rules alone, and the tests hold this one to it.
 #pragma once
 
 #include "input/preset_table.h"

@@ -2,8 +2,8 @@
 // record measured in bytes at their fixed places, those of one measured in
 // characters found by a cursor over its characters of several bytes, and
 // copies in stored words that put bytes past their piece for the pieces
-// after it to cover. Only row_fast.cc uses them; row_plain.h writes the
-// same row by the rules alone.
+// after it to cover. Only row_fast.cc uses them; the reference converter
+// (tests/reference/row.cc) writes the same row by the rules alone.
 #pragma once
 
 #include <algorithm>
