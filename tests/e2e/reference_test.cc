@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
+#include "support/generated_list.h"
 #include "support/process.h"
 #include "support/reference_files.h"
 #include "support/utf8.h"
@@ -16,26 +15,6 @@ namespace ravo::testing {
 namespace {
 
 const std::string Examples = RAVO_EXAMPLES;
-
-// A list of `lines` lines of the layout's length or near it, of letters,
-// digits, blanks, commas, quotes, backslashes and bytes above 127, the
-// frequency in front; the same seed gives the same list.
-std::string GeneratedList(unsigned seed, std::size_t lines) {
-  std::mt19937 random(seed);
-  const std::string pool =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789     ..!!#\t"
-      "\xe9\xf1\xfc\xc5\xd8\xa0\xa4\xa5\xb0\xb7,\"\\";
-  std::string list;
-  for (std::size_t i = 0; i < lines; ++i) {
-    std::string line = std::to_string(1000 + random() % 29000);
-    line.insert(0, 5 - line.size(), ' ');
-    line += ".0";
-    std::size_t length = 250 + random() % 80;
-    while (line.size() < length) line += pool[random() % pool.size()];
-    list += line + (random() % 8 ? "\r\n" : "\n");
-  }
-  return list;
-}
 
 // Runs the program on `list` and `presets` and expects what the reference
 // does: the load file, the exit status, and the failure's report line (its

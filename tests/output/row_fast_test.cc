@@ -11,12 +11,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 #include <string>
 
 #include "input/station_record.h"
 #include "output/row_layout.h"
 #include "run/run_driver.h"
+#include "support/generated_list.h"
 #include "support/memory_io.h"
 #include "support/reference_check.h"
 #include "support/rows.h"
@@ -26,6 +26,7 @@ namespace ravo {
 namespace {
 
 using testing::FastRow;
+using testing::GeneratedList;
 using testing::MakeRecord;
 using testing::ReferenceRow;
 
@@ -80,25 +81,6 @@ std::string HeaderRow() {
   WriteHeaderRow(writer);
   writer.Close();
   return sink.bytes;
-}
-
-// A list of `lines` lines of the layout's length or near it, of letters,
-// digits, blanks, commas, quotes and bytes above 127, the frequency in
-// front; the same seed gives the same list.
-std::string GeneratedList(unsigned seed, std::size_t lines) {
-  std::mt19937 random(seed);
-  const std::string pool =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789     ..!!#"
-      "\xe9\xf1\xfc\xc5\xd8\xa0\xa4\xa5\xb0\xb7,\"\\";
-  std::string list;
-  for (std::size_t i = 0; i < lines; ++i) {
-    std::string line = " " + std::to_string(2000 + random() % 24000) + ".0";
-    line = line.substr(line.size() - 7);
-    std::size_t length = 270 + random() % 50;
-    while (line.size() < length) line += pool[random() % pool.size()];
-    list += line + (random() % 8 ? "\r\n" : "\n");
-  }
-  return list;
 }
 
 TEST(RowFast, AgreesWithTheReferenceOverWholeLists) {
