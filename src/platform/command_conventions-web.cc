@@ -10,7 +10,7 @@ const std::string_view NativeLineEnd = "\r\n";
 
 const std::string_view UsageLine = "";
 const std::span<const std::string_view> ReplyOnStandardInput = {};
-const std::string_view ManualLine = "";
+const std::span<const std::string_view> ManualLines = {};
 const std::span<const std::string_view> OptionLines = {};
 
 }  // namespace ravo
