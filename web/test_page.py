@@ -177,6 +177,31 @@ def convert(driver, page, list_path, presets_path, no_presets=False, drop=False)
     return shown
 
 
+def check_policy(driver):
+    """The page's policy lets its own style and script run by their hashes,
+    and no other inline script: the page's are taken, nothing of them is
+    refused, and a script put in the page afterwards is."""
+    requests_of(driver)
+    driver.get("file://" + PAGE)
+    policy = driver.find_element(By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]').get_attribute("content")
+    if "unsafe-inline" in policy or policy.count("'sha256-") != 2:
+        sys.exit(f"the page's policy allows inline code by other than its hashes: {policy}")
+    wait(lambda: driver.find_element(By.ID, "files").get_attribute("data-ready"), "the page's script and its converter")
+    colour = driver.execute_script("return getComputedStyle(document.getElementById('convert')).backgroundColor")
+    _, refused = requests_of(driver)
+    if refused or colour != "rgb(0, 80, 179)":
+        sys.exit(f"the page's own style or script was refused: {refused}, the button's colour {colour}")
+    ran = driver.execute_script("""
+        var script = document.createElement("script");
+        script.textContent = "window.injected = true;";
+        document.body.appendChild(script);
+        return window.injected === true;""")
+    _, refused = requests_of(driver)
+    if ran or not any("script-src" in v for v in refused):
+        sys.exit(f"an inline script put in the page ran ({ran}); the policy said {refused}")
+    print("the page's policy: its own style and script by their SHA-256, an inline script put in refused")
+
+
 def write(name, data):
     path = os.path.join(work, name)
     open(path, "wb").write(data)
@@ -242,6 +267,7 @@ def main():
 
     driver = browser()
     try:
+        check_policy(driver)
         check(driver, "the examples", examples_list, examples_presets)
         check(driver, "the examples dropped on their boxes", examples_list, examples_presets, drop=True)
         check(driver, "the examples saved as UTF-8", utf8(examples_list), utf8(examples_presets))
