@@ -132,19 +132,24 @@ DROP = """
     zone.dispatchEvent(new DragEvent("drop", {dataTransfer: dropped, bubbles: true, cancelable: true}));"""
 
 
-def convert(driver, page, list_path, presets_path, no_presets=False, drop=False):
+def convert(driver, page, list_path, presets_path, no_presets=False, drop=False, reload=True):
     """One run of the page, from a fresh load: what it shows, and the bytes
     that its save button saves (None where it offers none). With `drop`,
-    the files are dropped on their boxes rather than chosen."""
+    the files are dropped on their boxes rather than chosen. Without
+    `reload`, the run follows the one before on the same page, with the
+    files given now and those chosen before where none is given."""
     requests_of(driver)  # what the browser did before the page is not the page's
-    driver.get("file://" + page)
+    if reload:
+        driver.get("file://" + page)
+    else:
+        driver.execute_script("delete document.getElementById('result').dataset.state;")
     for path, zone, box in ((list_path, "list-zone", "list"), (presets_path, "presets-zone", "presets")):
         if path and drop:
             driver.execute_script(DROP, zone, base64.b64encode(open(path, "rb").read()).decode(),
                                   os.path.basename(path))
         elif path:
             driver.find_element(By.ID, box).send_keys(path)
-    if no_presets:
+    if driver.find_element(By.ID, "no-presets").is_selected() != no_presets:
         driver.find_element(By.ID, "no-presets").click()
     driver.find_element(By.ID, "convert").click()
     result = driver.find_element(By.ID, "result")
@@ -208,11 +213,11 @@ def write(name, data):
     return path
 
 
-def check(driver, case, list_bytes, presets_bytes, no_presets=False, page=PAGE, drop=False):
+def check(driver, case, list_bytes, presets_bytes, no_presets=False, page=PAGE, drop=False, reload=True):
     list_path = write(case + ".list", list_bytes) if list_bytes is not None else None
     presets_path = write(case + ".presets", presets_bytes) if presets_bytes is not None else None
     status, console, load_file = native(list_bytes, b"" if no_presets else presets_bytes)
-    shown = convert(driver, page, list_path, presets_path, no_presets, drop)
+    shown = convert(driver, page, list_path, presets_path, no_presets, drop, reload)
     problems = []
     if shown["console"].encode("latin-1") != console:
         problems.append(f"the console shows {shown['console']!r}, the program {console!r}")
@@ -242,6 +247,11 @@ def check(driver, case, list_bytes, presets_bytes, no_presets=False, page=PAGE, 
         if shown["saved"] != kept:
             problems.append(f"the page offers {None if shown['saved'] is None else len(shown['saved'])} bytes, "
                             f"the program keeps {None if kept is None else len(kept)}")
+        elif kept:
+            _, rows = loader_rows(kept)
+            if shown["entries"] != str(len(rows)) or (rows and shown["first"] != rows[0]):
+                problems.append(f"{shown['entries']} entries shown, {len(rows)} in the rows kept; "
+                                f"the table's first row {shown['first'][:3]}..., theirs {rows[0][:3] if rows else None}")
         what = f"{report}; {len(load_file) if load_file else 'no'} bytes kept"
     if problems:
         sys.exit(f"{case}:\n  " + "\n  ".join(problems))
@@ -289,6 +299,15 @@ def main():
               examples_presets)
         check(driver, "more than 200 presets", examples_list, too_many)
         check(driver, "PRESETS.TXT that ends in spaces", examples_list, examples_presets + b"  ")
+        # Runs one after another on one page, as a listener converts again:
+        # each gives the program's bytes and report, whatever the run
+        # before it left.
+        check(driver, "a list of 4 MB, then on the same page", big, big_presets)
+        check(driver, "  a list that ends inside an entry", examples_list + b"   ", examples_presets, reload=False)
+        check(driver, "  the examples", examples_list, examples_presets, reload=False)
+        check(driver, "  the examples again", examples_list, examples_presets, reload=False)
+        check(driver, "  the examples without presets", examples_list, None, no_presets=True, reload=False)
+        check(driver, "  more than 200 presets", examples_list, too_many, reload=False)
         if args.small_page:
             small = os.path.abspath(args.small_page)
             list_path = write("memory.list", big)
