@@ -26,7 +26,9 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 parser = argparse.ArgumentParser()
 parser.add_argument("page")
@@ -207,6 +209,57 @@ def check_policy(driver):
     print("the page's policy: its own style and script by their SHA-256, an inline script put in refused")
 
 
+def check_listener(driver, list_path, presets_path, load_file):
+    """The page as a listener with a keyboard and a small screen meets it:
+    Tab reaches the boxes and Convert in that order, Enter converts and
+    puts the focus on the save button, Enter there saves the program's
+    bytes; a status line says the result; at a phone's width (390 px) and
+    at 200 % zoom (640 px at twice the pixels) nothing but the table of
+    rows is wider than the screen."""
+    for width, scale in ((1280, 1), (390, 1), (640, 2)):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": width, "height": 800, "deviceScaleFactor": scale, "mobile": width < 500})
+        driver.get("file://" + PAGE)
+        driver.find_element(By.ID, "list").send_keys(list_path)
+        driver.find_element(By.ID, "presets").send_keys(presets_path)
+        driver.execute_script("document.activeElement.blur();")
+        order = []
+        for _ in range(4):
+            ActionChains(driver).send_keys(Keys.TAB).perform()
+            order.append(driver.switch_to.active_element.get_attribute("id"))
+        if order != ["list", "presets", "no-presets", "convert"]:
+            sys.exit(f"Tab goes {order}")
+        ActionChains(driver).send_keys(Keys.ENTER).perform()
+        result = driver.find_element(By.ID, "result")
+        wait(lambda: result.get_attribute("data-state"), "the page's result")
+        focused = driver.switch_to.active_element.get_attribute("id")
+        summary = driver.find_element(By.ID, "summary").text
+        status = driver.find_element(By.ID, "status").get_attribute("textContent")
+        if focused != "save" or status != summary:
+            sys.exit(f"after Enter on Convert, the focus is on {focused!r}, the status says {status!r}")
+        overflow = driver.execute_script("""
+            var width = document.documentElement.clientWidth;
+            return document.documentElement.scrollWidth > width ? "the page" : Array.from(
+                document.querySelectorAll("main > *, fieldset, button, .failure, .wide")).filter(function (e) {
+                  return e.getBoundingClientRect().right > width + 0.5; }).map(function (e) {
+                  return e.tagName + "#" + e.id; }).join(" ");""")
+        if overflow:
+            sys.exit(f"at {width} px, {scale} times: wider than the screen: {overflow}")
+        if width == 1280:
+            for name in os.listdir(downloads):
+                os.remove(os.path.join(downloads, name))
+            ActionChains(driver).send_keys(Keys.ENTER).perform()
+            saved = os.path.join(downloads, "VUVORUZ.OUT")
+            wait(lambda: os.path.exists(saved) and not any(n.endswith(".crdownload") for n in os.listdir(downloads)),
+                 "VUVORUZ.OUT saved from the keyboard")
+            if open(saved, "rb").read() != load_file:
+                sys.exit("VUVORUZ.OUT saved from the keyboard is not the program's")
+            os.remove(saved)
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    requests_of(driver)
+    print("a listener's keyboard, a phone's width and 200 % zoom: Tab, Enter, the status line, nothing too wide")
+
+
 def write(name, data):
     path = os.path.join(work, name)
     open(path, "wb").write(data)
@@ -278,6 +331,8 @@ def main():
     driver = browser()
     try:
         check_policy(driver)
+        check_listener(driver, os.path.abspath("examples/ilgsteng.txt"), os.path.abspath("examples/PRESETS.TXT"),
+                       native(examples_list, examples_presets)[2])
         check(driver, "the examples", examples_list, examples_presets)
         check(driver, "the examples dropped on their boxes", examples_list, examples_presets, drop=True)
         check(driver, "the examples saved as UTF-8", utf8(examples_list), utf8(examples_presets))
