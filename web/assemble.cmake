@@ -1,6 +1,57 @@
 # Puts the page together: the page's HTML with its script and the
-# converter's JavaScript (the WebAssembly inlined) in place.
+# converter's JavaScript (the WebAssembly inlined) in place, and its
+# Content-Security-Policy allowing the page's own style and script by their
+# SHA-256, so that no other inline style or script would run.
 # cmake -DPAGE=ravo.html.lf -DSCRIPT=page.js -DPROGRAM=ravo_page.js -DOUT=ravo.html -P assemble.cmake
+cmake_minimum_required(VERSION 3.20)
+
+# The base64 of the bytes that `hex` spells (two hex digits a byte), as a
+# Content-Security-Policy writes a hash.
+function(ravo_base64 hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" digits)
+  set(text "")
+  foreach(at RANGE 0 ${digits} 6)
+    if(at EQUAL digits)
+      break()
+    endif()
+    # Three bytes at a time, fewer at the end, padded with zero bytes.
+    string(SUBSTRING "${hex}000000" ${at} 6 group)
+    math(EXPR left "${digits} - ${at}")
+    math(EXPR value "0x${group}")
+    set(characters 4)
+    if(left EQUAL 2)
+      set(characters 2)
+    elseif(left EQUAL 4)
+      set(characters 3)
+    endif()
+    foreach(shift 18 12 6 0)
+      if(characters GREATER 0)
+        math(EXPR index "(${value} >> ${shift}) & 63")
+        string(SUBSTRING "${alphabet}" ${index} 1 character)
+        string(APPEND text "${character}")
+        math(EXPR characters "${characters} - 1")
+      else()
+        string(APPEND text "=")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The policy's source for an inline element whose text is `text`.
+function(ravo_hash_source text out)
+  string(SHA256 hash "${text}")
+  ravo_base64("${hash}" base64)
+  set(${out} "'sha256-${base64}'" PARENT_SCOPE)
+endfunction()
+
+# The policy's words, tried on a known digest: SHA-256 of "abc".
+ravo_hash_source("abc" known)
+if(NOT known STREQUAL "'sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0='")
+  message(FATAL_ERROR "base64 of SHA-256 gives ${known} for \"abc\"")
+endif()
+
 file(READ "${PAGE}" page)
 file(READ "${SCRIPT}" script)
 file(READ "${PROGRAM}" program)
@@ -9,7 +60,33 @@ foreach(part script program)
   if(NOT closing EQUAL -1)
     message(FATAL_ERROR "${part} holds </script, which would end it in the page")
   endif()
+  string(FIND "${${part}}" "/*ravo:" placeholder)
+  if(NOT placeholder EQUAL -1)
+    message(FATAL_ERROR "${part} holds /*ravo:, which the page's assembly would replace")
+  endif()
 endforeach()
+
+# The page's one style element, as the browser hashes it: its text whole.
+string(FIND "${page}" "<style>" style_start)
+string(FIND "${page}" "</style>" style_end)
+string(FIND "${page}" "<style" second_style REVERSE)
+if(style_start EQUAL -1 OR style_end LESS style_start OR NOT second_style EQUAL style_start)
+  message(FATAL_ERROR "${PAGE} must hold one <style> element")
+endif()
+math(EXPR style_start "${style_start} + 7")
+math(EXPR style_length "${style_end} - ${style_start}")
+string(SUBSTRING "${page}" ${style_start} ${style_length} style)
+ravo_hash_source("${style}" style_source)
+ravo_hash_source("${script}" script_source)
+
+foreach(placeholder script program style-hash script-hash)
+  string(FIND "${page}" "/*ravo:${placeholder}*/" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${PAGE} holds no /*ravo:${placeholder}*/")
+  endif()
+endforeach()
+string(REPLACE "/*ravo:style-hash*/" "${style_source}" page "${page}")
+string(REPLACE "/*ravo:script-hash*/" "${script_source}" page "${page}")
 string(REPLACE "/*ravo:script*/" "${script}" page "${page}")
 string(REPLACE "/*ravo:program*/" "${program}" page "${page}")
 file(WRITE "${OUT}" "${page}")

@@ -75,8 +75,10 @@ function ravoWorker() {
       size += length;
     }
     var table = [];
-    var bytes = Module.HEAPU8;
     var at = Module._ravo_table(11), end = at + Module._ravo_table_size();
+    // Taken after the call, which may have grown the memory and with it
+    // replaced the view of it.
+    var bytes = Module.HEAPU8;
     var view = new DataView(bytes.buffer);
     while (at < end) {
       var row = [], cells = view.getUint32(at, true);
@@ -132,6 +134,7 @@ function ravoWorker() {
   var save = document.getElementById("save");
   var firstRows = document.getElementById("first-rows");
   var consoleText = document.getElementById("console");
+  var status = document.getElementById("status");
   var worker = null;
   var saved = null;  // the load file to save, and its address
   var started = 0;
@@ -218,7 +221,10 @@ function ravoWorker() {
       firstRows.hidden = true;
       consoleText.textContent = "";
       result.dataset.state = "broken";
+      status.textContent = "The run stopped: " + document.getElementById("report").textContent + ". " +
+          summary.textContent;
       finish();
+      failure.focus();
       return;
     }
     var rows = message.rows;
@@ -256,6 +262,9 @@ function ravoWorker() {
     result.dataset.state = message.status === 0 ? "converted" : "failed";
     result.dataset.entries = String(rows);
     result.dataset.seconds = seconds.toFixed(3);
+    // What a screen reader says once the run is over, the page's words.
+    status.textContent = (message.status === 0 ? "" : "The run stopped: " +
+        document.getElementById("report").textContent + ". ") + summary.textContent;
     finish();
     (message.status === 0 ? save : failure).focus();
   }
@@ -277,6 +286,7 @@ function ravoWorker() {
     delete result.dataset.state;
     bar.value = 0;
     progressText.textContent = "Reading the station list";
+    status.textContent = "Converting";
     progress.hidden = false;
     started = performance.now();
     worker.postMessage({

@@ -26,7 +26,9 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 parser = argparse.ArgumentParser()
 parser.add_argument("page")
@@ -132,19 +134,24 @@ DROP = """
     zone.dispatchEvent(new DragEvent("drop", {dataTransfer: dropped, bubbles: true, cancelable: true}));"""
 
 
-def convert(driver, page, list_path, presets_path, no_presets=False, drop=False):
+def convert(driver, page, list_path, presets_path, no_presets=False, drop=False, reload=True):
     """One run of the page, from a fresh load: what it shows, and the bytes
     that its save button saves (None where it offers none). With `drop`,
-    the files are dropped on their boxes rather than chosen."""
+    the files are dropped on their boxes rather than chosen. Without
+    `reload`, the run follows the one before on the same page, with the
+    files given now and those chosen before where none is given."""
     requests_of(driver)  # what the browser did before the page is not the page's
-    driver.get("file://" + page)
+    if reload:
+        driver.get("file://" + page)
+    else:
+        driver.execute_script("delete document.getElementById('result').dataset.state;")
     for path, zone, box in ((list_path, "list-zone", "list"), (presets_path, "presets-zone", "presets")):
         if path and drop:
             driver.execute_script(DROP, zone, base64.b64encode(open(path, "rb").read()).decode(),
                                   os.path.basename(path))
         elif path:
             driver.find_element(By.ID, box).send_keys(path)
-    if no_presets:
+    if driver.find_element(By.ID, "no-presets").is_selected() != no_presets:
         driver.find_element(By.ID, "no-presets").click()
     driver.find_element(By.ID, "convert").click()
     result = driver.find_element(By.ID, "result")
@@ -177,17 +184,93 @@ def convert(driver, page, list_path, presets_path, no_presets=False, drop=False)
     return shown
 
 
+def check_policy(driver):
+    """The page's policy lets its own style and script run by their hashes,
+    and no other inline script: the page's are taken, nothing of them is
+    refused, and a script put in the page afterwards is."""
+    requests_of(driver)
+    driver.get("file://" + PAGE)
+    policy = driver.find_element(By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]').get_attribute("content")
+    if "unsafe-inline" in policy or policy.count("'sha256-") != 2:
+        sys.exit(f"the page's policy allows inline code by other than its hashes: {policy}")
+    wait(lambda: driver.find_element(By.ID, "files").get_attribute("data-ready"), "the page's script and its converter")
+    colour = driver.execute_script("return getComputedStyle(document.getElementById('convert')).backgroundColor")
+    _, refused = requests_of(driver)
+    if refused or colour != "rgb(0, 80, 179)":
+        sys.exit(f"the page's own style or script was refused: {refused}, the button's colour {colour}")
+    ran = driver.execute_script("""
+        var script = document.createElement("script");
+        script.textContent = "window.injected = true;";
+        document.body.appendChild(script);
+        return window.injected === true;""")
+    _, refused = requests_of(driver)
+    if ran or not any("script-src" in v for v in refused):
+        sys.exit(f"an inline script put in the page ran ({ran}); the policy said {refused}")
+    print("the page's policy: its own style and script by their SHA-256, an inline script put in refused")
+
+
+def check_listener(driver, list_path, presets_path, load_file):
+    """The page as a listener with a keyboard and a small screen meets it:
+    Tab reaches the boxes and Convert in that order, Enter converts and
+    puts the focus on the save button, Enter there saves the program's
+    bytes; a status line says the result; at a phone's width (390 px) and
+    at 200 % zoom (640 px at twice the pixels) nothing but the table of
+    rows is wider than the screen."""
+    for width, scale in ((1280, 1), (390, 1), (640, 2)):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": width, "height": 800, "deviceScaleFactor": scale, "mobile": width < 500})
+        driver.get("file://" + PAGE)
+        driver.find_element(By.ID, "list").send_keys(list_path)
+        driver.find_element(By.ID, "presets").send_keys(presets_path)
+        driver.execute_script("document.activeElement.blur();")
+        order = []
+        for _ in range(4):
+            ActionChains(driver).send_keys(Keys.TAB).perform()
+            order.append(driver.switch_to.active_element.get_attribute("id"))
+        if order != ["list", "presets", "no-presets", "convert"]:
+            sys.exit(f"Tab goes {order}")
+        ActionChains(driver).send_keys(Keys.ENTER).perform()
+        result = driver.find_element(By.ID, "result")
+        wait(lambda: result.get_attribute("data-state"), "the page's result")
+        focused = driver.switch_to.active_element.get_attribute("id")
+        summary = driver.find_element(By.ID, "summary").text
+        status = driver.find_element(By.ID, "status").get_attribute("textContent")
+        if focused != "save" or status != summary:
+            sys.exit(f"after Enter on Convert, the focus is on {focused!r}, the status says {status!r}")
+        overflow = driver.execute_script("""
+            var width = document.documentElement.clientWidth;
+            return document.documentElement.scrollWidth > width ? "the page" : Array.from(
+                document.querySelectorAll("main > *, fieldset, button, .failure, .wide")).filter(function (e) {
+                  return e.getBoundingClientRect().right > width + 0.5; }).map(function (e) {
+                  return e.tagName + "#" + e.id; }).join(" ");""")
+        if overflow:
+            sys.exit(f"at {width} px, {scale} times: wider than the screen: {overflow}")
+        if width == 1280:
+            for name in os.listdir(downloads):
+                os.remove(os.path.join(downloads, name))
+            ActionChains(driver).send_keys(Keys.ENTER).perform()
+            saved = os.path.join(downloads, "VUVORUZ.OUT")
+            wait(lambda: os.path.exists(saved) and not any(n.endswith(".crdownload") for n in os.listdir(downloads)),
+                 "VUVORUZ.OUT saved from the keyboard")
+            if open(saved, "rb").read() != load_file:
+                sys.exit("VUVORUZ.OUT saved from the keyboard is not the program's")
+            os.remove(saved)
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    requests_of(driver)
+    print("a listener's keyboard, a phone's width and 200 % zoom: Tab, Enter, the status line, nothing too wide")
+
+
 def write(name, data):
     path = os.path.join(work, name)
     open(path, "wb").write(data)
     return path
 
 
-def check(driver, case, list_bytes, presets_bytes, no_presets=False, page=PAGE, drop=False):
+def check(driver, case, list_bytes, presets_bytes, no_presets=False, page=PAGE, drop=False, reload=True):
     list_path = write(case + ".list", list_bytes) if list_bytes is not None else None
     presets_path = write(case + ".presets", presets_bytes) if presets_bytes is not None else None
     status, console, load_file = native(list_bytes, b"" if no_presets else presets_bytes)
-    shown = convert(driver, page, list_path, presets_path, no_presets, drop)
+    shown = convert(driver, page, list_path, presets_path, no_presets, drop, reload)
     problems = []
     if shown["console"].encode("latin-1") != console:
         problems.append(f"the console shows {shown['console']!r}, the program {console!r}")
@@ -217,6 +300,11 @@ def check(driver, case, list_bytes, presets_bytes, no_presets=False, page=PAGE, 
         if shown["saved"] != kept:
             problems.append(f"the page offers {None if shown['saved'] is None else len(shown['saved'])} bytes, "
                             f"the program keeps {None if kept is None else len(kept)}")
+        elif kept:
+            _, rows = loader_rows(kept)
+            if shown["entries"] != str(len(rows)) or (rows and shown["first"] != rows[0]):
+                problems.append(f"{shown['entries']} entries shown, {len(rows)} in the rows kept; "
+                                f"the table's first row {shown['first'][:3]}..., theirs {rows[0][:3] if rows else None}")
         what = f"{report}; {len(load_file) if load_file else 'no'} bytes kept"
     if problems:
         sys.exit(f"{case}:\n  " + "\n  ".join(problems))
@@ -242,6 +330,9 @@ def main():
 
     driver = browser()
     try:
+        check_policy(driver)
+        check_listener(driver, os.path.abspath("examples/ilgsteng.txt"), os.path.abspath("examples/PRESETS.TXT"),
+                       native(examples_list, examples_presets)[2])
         check(driver, "the examples", examples_list, examples_presets)
         check(driver, "the examples dropped on their boxes", examples_list, examples_presets, drop=True)
         check(driver, "the examples saved as UTF-8", utf8(examples_list), utf8(examples_presets))
@@ -263,6 +354,15 @@ def main():
               examples_presets)
         check(driver, "more than 200 presets", examples_list, too_many)
         check(driver, "PRESETS.TXT that ends in spaces", examples_list, examples_presets + b"  ")
+        # Runs one after another on one page, as a listener converts again:
+        # each gives the program's bytes and report, whatever the run
+        # before it left.
+        check(driver, "a list of 4 MB, then on the same page", big, big_presets)
+        check(driver, "  a list that ends inside an entry", examples_list + b"   ", examples_presets, reload=False)
+        check(driver, "  the examples", examples_list, examples_presets, reload=False)
+        check(driver, "  the examples again", examples_list, examples_presets, reload=False)
+        check(driver, "  the examples without presets", examples_list, None, no_presets=True, reload=False)
+        check(driver, "  more than 200 presets", examples_list, too_many, reload=False)
         if args.small_page:
             small = os.path.abspath(args.small_page)
             list_path = write("memory.list", big)
