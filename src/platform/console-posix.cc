@@ -173,7 +173,10 @@ class PosixConsoleDevice final : public ConsoleDevice {
   // end, or an error, ends it. A socket that gives its bytes in records
   // gives each whole, and what is not asked for yet is held here.
   std::size_t ReadInput(std::span<char> buffer) override {
-    if (held_.empty() && input_is_records_ && !input_lost_) ReadRecord();
+    // An empty record is the input's end: a read past it would take the
+    // next record, or on a datagram socket, which has no other end, wait
+    // for ever.
+    if (held_.empty() && input_is_records_ && !input_lost_ && !ReadRecord()) return 0;
     if (!held_.empty()) {
       std::size_t count = std::min(buffer.size(), held_.size());
       held_.copy(buffer.data(), count);
@@ -276,8 +279,8 @@ class PosixConsoleDevice final : public ConsoleDevice {
 
   // Takes the next record of standard input whole into held_: it is
   // looked at first, in a buffer grown until the record fits, then taken.
-  // An empty record is the input's end.
-  void ReadRecord() {
+  // False at an empty record, which is the input's end, or an error.
+  bool ReadRecord() {
     std::string record(BlockSize, '\0');
     for (;;) {
       struct iovec into {
@@ -289,7 +292,7 @@ class PosixConsoleDevice final : public ConsoleDevice {
       ssize_t n = recvmsg(STDIN_FILENO, &message, MSG_PEEK);
       if (n < 0) {
         if (TryAgain(STDIN_FILENO, errno)) continue;
-        return;
+        return false;
       }
       if (message.msg_flags & MSG_TRUNC) {
         record.resize(record.size() * 2);
@@ -299,8 +302,9 @@ class PosixConsoleDevice final : public ConsoleDevice {
       while ((taken = recv(STDIN_FILENO, record.data(), record.size(), 0)) < 0 &&
              TryAgain(STDIN_FILENO, errno)) {
       }
-      if (taken > 0) held_.assign(record.data(), static_cast<std::size_t>(taken));
-      return;
+      if (taken <= 0) return false;
+      held_.assign(record.data(), static_cast<std::size_t>(taken));
+      return true;
     }
   }
 

@@ -783,15 +783,16 @@ TEST(PosixProgram, PacketCutShortStopsTheRun) {
   }
 }
 
-// Standard input a socket that gives its bytes in records (SOCK_SEQPACKET),
-// holding `records`, before the program starts.
-void RecordSocketAsInput(const std::vector<std::string>& records) {
+// Standard input a socket that gives its bytes in records (SOCK_SEQPACKET,
+// or SOCK_DGRAM, which has no end but an empty record), holding `records`,
+// before the program starts.
+void RecordSocketAsInput(const std::vector<std::string>& records, int type = SOCK_SEQPACKET) {
   int ends[2];
-  if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0) _exit(126);
+  if (socketpair(AF_UNIX, type, 0, ends) != 0) _exit(126);
   for (const auto& record : records)
     if (send(ends[1], record.data(), record.size(), 0) != static_cast<ssize_t>(record.size()))
       _exit(126);
-  shutdown(ends[1], SHUT_WR);
+  if (type == SOCK_SEQPACKET) shutdown(ends[1], SHUT_WR);
   dup2(ends[0], 0);
 }
 
@@ -840,6 +841,37 @@ TEST(PosixProgram, ReplyFromARecordSocket) {
     EXPECT_EQ(outcome.status, 0) << name;
     EXPECT_EQ(folder.Get("VUVORUZ.OUT"), ReadFile(Fixtures + "/sample.out")) << name;
     EXPECT_EQ(folder.Get("after"), c.after) << name;
+  }
+}
+
+// An empty record ends a record socket's input: a reply that has no line
+// end by then is "Input past end of file", and the records after the empty
+// one are not read. A datagram socket has no end but that record, so a read
+// past it would wait for ever; the alarm ends such a run, which the test
+// reports.
+TEST(PosixProgram, EmptyRecordEndsTheReply) {
+  for (int type : {SOCK_SEQPACKET, SOCK_DGRAM}) {
+    SampleFolder folder;
+    folder.Put("VUVORUZ.OUT", "old content");
+    Launch launch;
+    launch.before_exec = [type] {
+      alarm(20);
+      RecordSocketAsInput({"ilgsteng.txt", "", "rest\n"}, type);
+    };
+    if (type == SOCK_SEQPACKET) {
+      launch.program = "/bin/sh";
+      launch.arguments = {"-c", "\"$0\"; status=$?; cat >after; exit $status", Program()};
+    }
+    auto outcome = RunProgram(folder.path(), launch);
+    EXPECT_EQ(outcome.signal, 0) << type;
+    EXPECT_EQ(outcome.output,
+              Greeting() + "\r\nInput past end of file in module RAVO     at address 1010:0040\r\n")
+        << type;
+    EXPECT_EQ(outcome.status, 1) << type;
+    EXPECT_EQ(folder.Get("VUVORUZ.OUT"), "old content") << type;
+    if (type == SOCK_SEQPACKET) {
+      EXPECT_EQ(folder.Get("after"), "rest\n");
+    }
   }
 }
 
