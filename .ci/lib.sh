@@ -63,9 +63,16 @@ readme_block() { python3 .ci/readme_block.py "$@"; }
 
 # The MinGW cross compiler and wine, for the steps that build for Windows.
 need_wine() {
-  command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null || {
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null && type -P wine >/dev/null || {
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
       g++-mingw-w64-x86-64-posix wine wine64 >/dev/null
   }
 }
+
+# Wine with the address space of its processes laid out in order, not at
+# random: a start whose randomly placed mappings take the fixed address of
+# wine's shared user data fails before the program runs ("failed to map
+# the shared user data", exit status 1, nothing written), about one start
+# in 4,000 on a busy machine. Its children inherit the layout.
+wine_in_order() { setarch "$(uname -m)" -R wine "$@"; }
